@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "console/console_device.h"
+#include "console/text.h"
+
+// The console services every command uses. Output goes to the screen model;
+// keys come from the bound device.
+
+void StartConsole(ConsoleDevice& device);
+void StopConsole();
+const ScreenModel& Screen();
+
+void ClearScreen();
+struct CursorPos {
+  int Col;
+  int Row;
+};
+CursorPos GetCursor();
+void SetCursor(int col, int row);  // off the screen: the cursor stays
+
+bool KeyWaiting();
+std::uint8_t ReadKey();
+// True once the device has no more input. Every read then answers at once
+// (ReadKey gives Esc, line input ends), so each dialogue runs out to the
+// menu, which ends the program; commands test it before storing an answer.
+bool InputEnded();
+
+// Line input: echo, Backspace, Esc, Enter, at most 126 characters.
+inline constexpr int MaxLineLength = 126;
+Text ReadField(int max);
+struct NumberRead {
+  std::int32_t Value;
+  bool WellFormed;
+};
+NumberRead ReadNumber();
+
+// Screen output.
+void Write(const Text& s);
+void WriteChar(std::uint8_t ch);
+void WriteNumber(std::int64_t n);
+void WriteLine();

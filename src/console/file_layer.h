@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/text.h"
+
+// The program's only way to the file system. Every operation answers whether
+// it worked; nothing throws and nothing is buffered.
+
+enum class OpenMode {
+  ReadWrite,       // an existing file, for reading and writing
+  CreateTruncate,  // create it, or empty an existing one
+};
+
+// The seam below the file layer: the real POSIX calls by default; tests put
+// in a file system that fails any chosen operation, the fuzzer one in memory.
+struct FileSystem {
+  virtual ~FileSystem() = default;
+  // A handle of 0 or more, or -1.
+  virtual int Open(const std::string& path, OpenMode mode) = 0;
+  virtual bool Size(int handle, std::uint64_t& size) = 0;
+  virtual bool Seek(int handle, std::uint64_t offset) = 0;
+  // Bytes moved, which may be fewer than asked, or -1 on failure.
+  virtual long Read(int handle, void* buffer, std::size_t count) = 0;
+  virtual long Write(int handle, const void* buffer, std::size_t count) = 0;
+  virtual bool Truncate(int handle, std::uint64_t size) = 0;
+  virtual bool Close(int handle) = 0;
+};
+
+FileSystem& PosixFileSystem();
+FileSystem& Files();
+// Null puts back the POSIX file system.
+void UseFileSystem(FileSystem* fs);
+
+// A program file name is code page 866 text of which the first 79 characters
+// count; the operating system gets it in UTF-8.
+inline constexpr std::size_t FileNameLength = 79;
+std::string SystemPath(const Text& name);
+
+struct FileHandle {
+  int Id = -1;
+};
+
+bool FileOpen(const Text& name, OpenMode mode, FileHandle& f);
+bool FileSize(FileHandle f, std::uint64_t& size);
+bool FileSeek(FileHandle f, std::uint64_t offset);
+// got/put tell how many bytes moved; a read that meets the end of the file
+// early succeeds with fewer bytes, a write that stops early fails.
+bool FileRead(FileHandle f, void* buffer, std::size_t count, std::size_t& got);
+bool FileWrite(FileHandle f, const void* buffer, std::size_t count);
+bool FileTruncate(FileHandle f, std::uint64_t size);
+// Closes in every case; false if the close reported a failure.
+bool FileClose(FileHandle& f);

@@ -1,0 +1,60 @@
+#include "console/prompts.h"
+
+#include "console/console.h"
+#include "console/text_utils.h"
+
+KeySet MakeKeySet(std::initializer_list<std::uint8_t> codes) {
+  KeySet set;
+  for (std::uint8_t c : codes) set.set(c);
+  return set;
+}
+
+const KeySet YesNoKeys = MakeKeySet({13, 89, 121, 141, 173, 27, 78, 110, 146, 226});
+
+std::uint8_t EraseAnswers = 0;
+
+void StartPrompts() { EraseAnswers = 1; }
+
+std::uint8_t ReadKeyFrom(const KeySet& keys) {
+  for (;;) {
+    std::uint8_t k = ReadKey();
+    if (keys.test(k)) return k;
+    if (InputEnded()) {
+      // No more keys: give the set's Esc, or its first key, so that every
+      // dialogue runs out instead of waiting for ever.
+      if (keys.test(27)) return 27;
+      for (int c = 0; c < 256; ++c)
+        if (keys.test(static_cast<std::size_t>(c))) return static_cast<std::uint8_t>(c);
+      return k;
+    }
+  }
+}
+
+void PressAnyKey() {
+  const Text prompt = "Press any key to continue";
+  CursorPos at = GetCursor();
+  Write(prompt);
+  ReadKey();  // waits like the wait for KeyWaiting, without spinning
+  if (EraseAnswers == 1) {
+    SetCursor(at.Col, at.Row);
+    Write(RepeatChar(' ', static_cast<std::uint8_t>(prompt.size())));
+  }
+  WriteLine();
+}
+
+bool AskYesNo(const Text& prompt) {
+  CursorPos at = GetCursor();
+  Write(prompt);
+  std::uint8_t k = ReadKeyFrom(YesNoKeys);
+  bool yes = k == 13 || k == 89 || k == 121 || k == 141 || k == 173;
+  if (EraseAnswers == 1) {
+    SetCursor(at.Col, at.Row);
+    Write(RepeatChar(' ', static_cast<std::uint8_t>(prompt.size() > 255 ? 255 : prompt.size())));
+    WriteLine();
+    SetCursor(at.Col, at.Row);
+  } else {
+    WriteChar(yes ? 'y' : 'n');
+    WriteLine();
+  }
+  return yes;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+#include "console/text.h"
+
+Text RepeatChar(char ch, std::uint8_t n);
+// Left-aligned in exactly w characters: padded with blanks or cut.
+Text FitWidth(const Text& s, std::uint8_t w);
+Text NumToStr(std::int32_t n);
+// Leading blanks skipped, then a whole number text; anything else gives 0.
+std::int32_t StrToNum(const Text& s);
+// Latin a-z and Cyrillic а-я to capitals; ё and every other byte unchanged.
+Text UpperText(const Text& s);

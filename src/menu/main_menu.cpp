@@ -1,0 +1,58 @@
+#include "menu/main_menu.h"
+
+#include "card/export_record.h"
+#include "card/set_marks.h"
+#include "card/view_record.h"
+#include "console/console.h"
+#include "console/cp866.h"
+#include "listing/view_database.h"
+#include "menu/banner.h"
+#include "register/add_records.h"
+#include "register/delete_record.h"
+#include "register/register_access.h"
+
+const KeySet MenuKeys = MakeKeySet({27, 48, 49, 50, 51, 52, 53, 54});
+
+namespace {
+
+void DrawMenu() {
+  static const Text lines[] = {
+      Utf8ToCp866("--- Основное меню ---"), Text(),
+      Utf8ToCp866("1. Просмотреть базу"),   Utf8ToCp866("2. Добавить запись"),
+      Utf8ToCp866("3. Удалить запись"),     Utf8ToCp866("4. Просмотреть запись"),
+      Utf8ToCp866("5. Выставить оценки"),   Utf8ToCp866("6. Вывести в файл"),
+      Utf8ToCp866("0. Закончить работу"),
+  };
+  ClearScreen();
+  Write(Banner());
+  WriteLine();
+  WriteLine();
+  for (const Text& line : lines) {
+    Write(line);
+    WriteLine();
+  }
+}
+
+}  // namespace
+
+void MainMenu() {
+  StartPrompts();
+  BindRegister();
+  for (;;) {
+    DrawMenu();
+    switch (ReadKeyFrom(MenuKeys)) {
+      case '1': ViewDatabase(); break;
+      case '2': AddRecords(); break;
+      case '3': DeleteRecord(); break;
+      case '4': ViewRecord(); break;
+      case '5': SetMarks(); break;
+      case '6': ExportRecord(); break;
+      default:
+        ClearScreen();
+        Write("Good bye");
+        WriteLine();
+        return;
+    }
+    PressAnyKey();
+  }
+}

@@ -1,0 +1,4 @@
+#include "register/delete_record.h"
+
+// Not built yet: the menu key does nothing.
+void DeleteRecord() {}

@@ -1,0 +1,77 @@
+#include "menu/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace {
+
+const char* const MenuRows[] = {
+    "",  // the banner is checked on its own
+    "",
+    "--- Основное меню ---",
+    "",
+    "1. Просмотреть базу",
+    "2. Добавить запись",
+    "3. Удалить запись",
+    "4. Просмотреть запись",
+    "5. Выставить оценки",
+    "6. Вывести в файл",
+    "0. Закончить работу",
+};
+
+void ExpectMenu(const ScreenModel& s) {
+  for (int r = 2; r <= 11; ++r) EXPECT_EQ(Row(s, r), MenuRows[r - 1]) << "row " << r;
+  for (int r = 12; r <= 25; ++r) EXPECT_EQ(Row(s, r), "") << "row " << r;
+  EXPECT_EQ(s.Col, 1);
+  EXPECT_EQ(s.Row, 12);
+}
+
+TEST(MainMenu, DrawsTheMenuAndWaitsAtRow12) {
+  TempDir dir;
+  RunResult r = RunProgram(KeyScript().Key('0'));
+  ASSERT_GE(r.Screens.size(), 2u);
+  ExpectMenu(r.Screens[0]);
+  std::string banner = Row(r.Screens[0], 1);
+  EXPECT_NE(banner.find("qorvan"), std::string::npos);
+  EXPECT_LE(RawRow(r.Screens[0], 1).size(), 80u);
+  EXPECT_FALSE(r.RanOut);
+}
+
+TEST(MainMenu, ZeroAndEscSayGoodByeOnAClearedScreen) {
+  for (std::uint8_t key : {std::uint8_t{'0'}, std::uint8_t{27}}) {
+    TempDir dir;
+    RunResult r = RunProgram(KeyScript().Key(key));
+    EXPECT_EQ(ScreenText(r.Final), "Good bye");
+    EXPECT_EQ(r.Final.Col, 1);
+    EXPECT_EQ(r.Final.Row, 2);
+    EXPECT_FALSE(r.RanOut);
+  }
+}
+
+TEST(MainMenu, KeysOutsideTheMenuAreDroppedWithoutASign) {
+  TempDir dir;
+  KeyScript keys;
+  keys.Key('7').Key('8').Key('9').Type("a").Enter().Key(' ').Type("ж").Special(59).Key('0');
+  RunResult r = RunProgram(keys);
+  // One screen per key read, each the untouched menu.
+  ASSERT_EQ(r.Screens.size(), keys.Codes.size() + 1);
+  for (std::size_t i = 0; i + 1 < r.Screens.size(); ++i) ExpectMenu(r.Screens[i]);
+  EXPECT_EQ(ScreenText(r.Final), "Good bye");
+}
+
+TEST(MainMenu, SpecialKeyWithADigitSecondCodeActsAsThatDigit) {
+  TempDir dir;
+  RunResult r = RunProgram(KeyScript().Special('0'));
+  EXPECT_EQ(ScreenText(r.Final), "Good bye");
+  EXPECT_EQ(r.KeysUsed, 2u);
+}
+
+TEST(MainMenu, RunningOutOfKeysEndsTheProgram) {
+  TempDir dir;
+  RunResult r = RunProgram(KeyScript().Key('x'));
+  EXPECT_TRUE(r.RanOut);
+  EXPECT_EQ(ScreenText(r.Final), "Good bye");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "support/harness.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "menu/main_menu.h"
+
+TempDir::TempDir() {
+  char buf[] = "/tmp/qorvan-test-XXXXXX";
+  if (mkdtemp(buf) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = buf;
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+RunResult RunDialog(const KeyScript& keys, void (*dialog)()) {
+  ScriptedConsole console;
+  console.Keys = keys.Codes;
+  console.KeepScreens = true;
+  StartConsole(console);
+  dialog();
+  StopConsole();
+  RunResult r;
+  r.Final = console.Screens.empty() ? ScreenModel{} : console.Screens.back();
+  r.Screens = std::move(console.Screens);
+  r.RanOut = console.RanOut;
+  r.KeysUsed = console.Next;
+  return r;
+}
+
+RunResult RunProgram(const KeyScript& keys, bool keepScreens) {
+  ScriptedConsole console;
+  console.Keys = keys.Codes;
+  console.KeepScreens = keepScreens;
+  StartConsole(console);
+  MainMenu();
+  console.KeepScreens = true;
+  StopConsole();
+  RunResult r;
+  r.Final = console.Screens.back();
+  r.Screens = std::move(console.Screens);
+  r.RanOut = console.RanOut;
+  r.KeysUsed = console.Next;
+  return r;
+}
+
+std::string RawRow(const ScreenModel& s, int row) {
+  return std::string(reinterpret_cast<const char*>(s.Cells[row - 1]), ScreenCols);
+}
+
+std::string Row(const ScreenModel& s, int row) {
+  std::string raw = RawRow(s, row);
+  while (!raw.empty() && raw.back() == ' ') raw.pop_back();
+  return Cp866ToUtf8(raw);
+}
+
+std::string ScreenText(const ScreenModel& s) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= ScreenRows; ++r) rows.push_back(Row(s, r));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += rows[i];
+  }
+  return out;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
