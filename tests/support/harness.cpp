@@ -28,7 +28,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-RunResult RunDialog(const KeyScript& keys, void (*dialog)()) {
+RunResult RunDialog(const KeyScript& keys, const std::function<void()>& dialog) {
   ScriptedConsole console;
   console.Keys = keys.Codes;
   console.KeepScreens = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct RunResult {
 // Runs the whole program from the main menu on the key script, in-process.
 RunResult RunProgram(const KeyScript& keys, bool keepScreens = true);
 // Runs any dialogue function on the console, for tests below the menu.
-RunResult RunDialog(const KeyScript& keys, void (*dialog)());
+RunResult RunDialog(const KeyScript& keys, const std::function<void()>& dialog);
 
 // A row as UTF-8, blanks at its end removed; rows count from 1.
 std::string Row(const ScreenModel& s, int row);
