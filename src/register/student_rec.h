@@ -7,7 +7,8 @@
 #include "console/text.h"
 
 // The student record: one and the same 114-byte image in the file and in
-// memory, little-endian, no gaps.
+// memory, little-endian, no gaps. The 16-bit fields are unaligned: read them
+// by value (EXPECT_EQ(+rec.Number, 1)), never bind a reference or pointer.
 
 #pragma pack(push, 1)
 
