@@ -14,6 +14,7 @@ struct Posix final : FileSystem {
   int Open(const std::string& path, OpenMode mode) override {
     int flags = O_RDWR | O_CLOEXEC;
     if (mode == OpenMode::CreateTruncate) flags |= O_CREAT | O_TRUNC;
+    if (mode == OpenMode::CreateKeep) flags |= O_CREAT;
     int fd;
     do {
       fd = ::open(path.c_str(), flags, 0666);

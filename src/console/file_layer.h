@@ -11,6 +11,7 @@
 enum class OpenMode {
   ReadWrite,       // an existing file, for reading and writing
   CreateTruncate,  // create it, or empty an existing one
+  CreateKeep,      // create it if missing; an existing one keeps its content
 };
 
 // The seam below the file layer: the real POSIX calls by default; tests put

@@ -45,14 +45,27 @@ bool ReadRecord(StudentRec& rec) {
 
 bool WriteRecord(const StudentRec& rec) { return FileWrite(RegisterFile.File, &rec, RecordSize); }
 
-bool OpenForAppend(std::uint64_t& count) {
-  count = 0;
-  if (!OpenRegister()) return false;
+namespace {
+
+bool PositionForAppend(std::uint64_t& count) {
   return RegisterRecordCount(count) && SeekRecord(static_cast<RecordPos>(count));
 }
 
+}  // namespace
+
+bool OpenForAppend(std::uint64_t& count) {
+  count = 0;
+  return OpenRegister() && PositionForAppend(count);
+}
+
+bool CreateForAppend(std::uint64_t& count) {
+  count = 0;
+  return FileOpen(RegisterFile.Name, OpenMode::CreateKeep, RegisterFile.File) &&
+         PositionForAppend(count);
+}
+
 void LoadAll() {
-  RecordCount = 0;
+  FreeAll();  // a copy left behind would be lost
   if (!OpenRegister()) return;
   std::uint64_t count = 0;
   if (RegisterRecordCount(count) && count > 0) {
@@ -109,8 +122,8 @@ RecordPos FindRecord(std::uint16_t number) {
 bool ReadRecordAt(RecordPos pos, StudentRec& rec) {
   if (!OpenRegister()) return false;
   bool ok = SeekRecord(pos) && ReadRecord(rec);
-  bool closed = CloseRegister();
-  return ok && closed;
+  CloseRegister();
+  return ok;
 }
 
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {

@@ -36,9 +36,18 @@ bool WriteRecord(const StudentRec& rec);
 // Opens the register positioned after its last whole record; count tells how
 // many whole records it holds.
 bool OpenForAppend(std::uint64_t& count);
+// The same for a register that is missing, which it creates. A register that
+// exists after all is kept and appended to, never emptied.
+bool CreateForAppend(std::uint64_t& count);
+
+// Number is 16 bits, so the register takes no record beyond this many: no
+// number is ever given twice.
+inline constexpr std::uint64_t MaxRecords = 65535;
 
 void LoadAll();
 void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
+// True when the record was read whole; how the close went does not matter.
 bool ReadRecordAt(RecordPos pos, StudentRec& rec);
+// True when the record was written and the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);

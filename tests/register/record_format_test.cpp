@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp866.h"
+#include "register/command_scripts.h"
 #include "support/record_fixtures.h"
 
 namespace {
@@ -36,15 +37,7 @@ const char* const IvanovHex =
     "05 01";
 
 StudentRec Ivanov() {
-  StudentRec rec = MakeRecord({.Number = 1,
-                               .SecName = "Иванов",
-                               .Name = "Иван",
-                               .Patronymic = "Петрович",
-                               .Birth = 1980,
-                               .Address = "Москва",
-                               .Speciality = 7,
-                               .Group = "ЭК-11",
-                               .Enter = 1998});
+  StudentRec rec = IvanovRecord(1);
   SetSlot(rec, 9, 3, 0);
   SetSlot(rec, 10, 1, 5);
   return rec;

@@ -1,0 +1,6 @@
+#pragma once
+#include "register/student_rec.h"
+
+// The entry form: eight prompts, one line each. Fills every byte of the
+// record except Number.
+void InputRecord(StudentRec& rec);

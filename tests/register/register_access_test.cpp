@@ -1,0 +1,151 @@
+#include "register/register_access.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp866.h"
+#include "register/command_scripts.h"
+#include "support/faulty_files.h"
+#include "support/harness.h"
+#include "support/record_fixtures.h"
+
+namespace {
+
+struct Bound {
+  Bound() { BindRegister(); }
+  ~Bound() { FreeAll(); }
+};
+
+TEST(FindRecord, AnswersThePositionOfTheFirstLiveRecordWithTheNumber) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(3);
+  records[1].Deleted = 1;
+  WriteRegister("qorvan.dat", records);
+  EXPECT_EQ(FindRecord(1), 0);
+  EXPECT_EQ(FindRecord(2), NoRecord);
+  EXPECT_EQ(FindRecord(3), 2);
+  EXPECT_EQ(FindRecord(0), NoRecord);
+  EXPECT_EQ(FindRecord(4), NoRecord);
+  // The file is closed again each time.
+  EXPECT_EQ(RegisterFile.File.Id, -1);
+
+  // A deleted byte other than 0 counts as deleted; the next live twin wins.
+  records = {MakeRecord({.Number = 5, .Deleted = 2}), MakeRecord({.Number = 5, .Deleted = 1}),
+             MakeRecord({.Number = 5}), MakeRecord({.Number = 5})};
+  WriteRegister("qorvan.dat", records);
+  EXPECT_EQ(FindRecord(5), 2);
+  StudentRec rec;
+  EXPECT_TRUE(ReadRecordAt(2, rec));
+}
+
+TEST(FindRecord, EmptyMissingAndTrailingPieces) {
+  TempDir dir;
+  Bound bound;
+  EXPECT_EQ(FindRecord(1), NoRecord);
+  EXPECT_FALSE(PathExists("qorvan.dat"));
+
+  WriteFileBytes("qorvan.dat", "");
+  EXPECT_EQ(FindRecord(0), NoRecord);
+  EXPECT_EQ(FindRecord(1), NoRecord);
+  LoadAll();
+  EXPECT_EQ(RecordCount, 0u);
+  EXPECT_EQ(RecordArray, nullptr);
+
+  // 50 stray bytes that begin like a live record numbered 4.
+  WriteRegister("qorvan.dat", NumberedRecords(3), RecordBytes(MakeRecord({.Number = 4})).substr(0, 50));
+  EXPECT_EQ(FindRecord(4), NoRecord);
+  EXPECT_EQ(FindRecord(3), 2);
+  LoadAll();
+  EXPECT_EQ(RecordCount, 3u);
+  FreeAll();
+  std::uint64_t count = 0;
+  ASSERT_TRUE(OpenForAppend(count));
+  EXPECT_EQ(count, 3u);
+  ASSERT_TRUE(WriteRecord(MakeRecord({.Number = 4})));
+  EXPECT_TRUE(CloseRegister());
+  EXPECT_EQ(ReadFileBytes("qorvan.dat").size(), 456u);
+}
+
+TEST(LoadAll, LoadsEveryRecordInFileOrder) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(5000);
+  records[7].Deleted = 1;
+  WriteRegister("qorvan.dat", records);
+  LoadAll();
+  ASSERT_EQ(RecordCount, 5000u);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ASSERT_EQ(RecordBytes(RecordArray[i]), RecordBytes(records[i])) << i;
+  FreeAll();
+  EXPECT_EQ(RecordCount, 0u);
+  EXPECT_EQ(RecordArray, nullptr);
+}
+
+TEST(LoadAll, AReadFailingPartWayKeepsTheWholeRecordsBeforeIt) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(5000);
+  WriteRegister("qorvan.dat", records);
+  FaultyFileSystem clean;
+  {
+    UseFiles use(clean);
+    LoadAll();
+    FreeAll();
+  }
+  std::vector<std::size_t> reads;
+  for (std::size_t i = 0; i < clean.Log.size(); ++i)
+    if (clean.Log[i].Kind == "read") reads.push_back(i + 1);
+  ASSERT_GE(reads.size(), 2u);
+  for (std::size_t at : reads) {
+    SCOPED_TRACE(at);
+    FaultyFileSystem faulty;
+    faulty.FailAt = at;
+    UseFiles use(faulty);
+    LoadAll();
+    ASSERT_LT(RecordCount, records.size());
+    EXPECT_EQ(RecordCount == 0, RecordArray == nullptr);
+    for (std::size_t i = 0; i < RecordCount; ++i)
+      ASSERT_EQ(RecordBytes(RecordArray[i]), RecordBytes(records[i])) << i;
+    FreeAll();
+  }
+}
+
+// Positions are 64 bits: the single-record operations reach every record,
+// also beyond 32,767 and beyond 65,535.
+TEST(LargeRegister, SeventyThousandRecordsAreAllReachable) {
+  TempDir dir;
+  Bound bound;
+  WriteRegister("qorvan.dat", NumberedRecords(70000));
+  std::string before = ReadFileBytes("qorvan.dat");
+
+  ASSERT_EQ(FindRecord(40001), 40000);
+  StudentRec rec;
+  ASSERT_TRUE(ReadRecordAt(40000, rec));
+  EXPECT_EQ(FieldValue(rec.SecName), Utf8ToCp866("Фамилия40001"));
+
+  RunResult r = RunProgram(DeleteScript("40001"));
+  EXPECT_EQ(LineBeforePause(r), "");
+  EXPECT_EQ(RowsBeforePause(r, 15).front(), "Запись удалена");
+  std::string after = ReadFileBytes("qorvan.dat");
+  ASSERT_EQ(after.size(), before.size());
+  before[40000 * RecordSize] = '\x01';
+  EXPECT_TRUE(after == before);
+  BindRegister();
+  EXPECT_EQ(FindRecord(40001), NoRecord);
+
+  // Numbers wrap past 65535 in a register from elsewhere: 4464 is borne by
+  // positions 4463 and 69999; with the first gone the second is found.
+  EXPECT_EQ(FindRecord(4464), 4463);
+  ASSERT_TRUE(ReadRecordAt(4463, rec));
+  rec.Deleted = 1;
+  ASSERT_TRUE(WriteRecordAt(4463, rec));
+  EXPECT_EQ(FindRecord(4464), 69999);
+  ASSERT_TRUE(ReadRecordAt(69999, rec));
+  EXPECT_EQ(FieldValue(rec.SecName), Utf8ToCp866("Фамилия70000"));
+
+  LoadAll();
+  EXPECT_EQ(RecordCount, 70000u);
+  FreeAll();
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "register/command_scripts.h"
+#include "support/faulty_files.h"
+#include "support/harness.h"
+#include "support/record_fixtures.h"
+#include "support/unprivileged.h"
+
+// What the add and delete commands report and leave on disk when one file
+// operation fails, for each operation in turn.
+
+namespace {
+
+const char* const IoError = "Ошибка ввода-вывода";
+const FormAnswers& Answers = IvanovAnswers;
+
+std::string NewRecord(std::uint16_t number) { return RecordBytes(IvanovRecord(number)); }
+
+std::vector<std::string> Kinds(const FaultyFileSystem& fs) {
+  std::vector<std::string> kinds;
+  for (const auto& op : fs.Log) kinds.push_back(op.Kind);
+  return kinds;
+}
+
+// What is behind the records that were there before the command.
+enum class Behind { Nothing, Piece, Record };
+
+struct AddFault {
+  const char* Kind;
+  const char* Message;  // the line before the pause; "" when there is none
+  Behind OnFail;
+  Behind OnPartial;
+};
+
+// Runs the add command with each operation failing in turn, fully and in
+// part, over the register (or none), then adds again without a fault.
+void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& table) {
+  std::size_t whole = initial == nullptr ? 0 : initial->size() / RecordSize;
+  {
+    TempDir dir;
+    if (initial != nullptr) WriteFileBytes("qorvan.dat", *initial);
+    FaultyFileSystem clean;
+    UseFiles use(clean);
+    RunProgram(AddScript({Answers}));
+    std::vector<std::string> expected;
+    for (const AddFault& f : table) expected.push_back(f.Kind);
+    ASSERT_EQ(Kinds(clean), expected);
+  }
+  for (std::size_t k = 1; k <= table.size(); ++k) {
+    for (auto how : {FaultyFileSystem::Fault::Fail, FaultyFileSystem::Fault::Partial}) {
+      bool partial = how == FaultyFileSystem::Fault::Partial;
+      SCOPED_TRACE(std::to_string(k) + " " + table[k - 1].Kind + (partial ? " partial" : " fail"));
+      TempDir dir;
+      if (initial != nullptr) WriteFileBytes("qorvan.dat", *initial);
+      RunResult r;
+      {
+        FaultyFileSystem faulty;
+        faulty.FailAt = k;
+        faulty.How = how;
+        UseFiles use(faulty);
+        r = RunProgram(AddScript({Answers}));
+      }
+      EXPECT_EQ(LineBeforePause(r), table[k - 1].Message);
+      EXPECT_EQ(ScreenText(r.Final), "Good bye");
+      EXPECT_FALSE(r.RanOut);
+
+      std::string after = ReadFileBytes("qorvan.dat");
+      std::string kept = initial == nullptr ? std::string() : initial->substr(0, whole * RecordSize);
+      ASSERT_GE(after.size(), kept.size());
+      EXPECT_EQ(after.substr(0, kept.size()), kept);
+      std::string behind = after.substr(kept.size());
+      switch (partial ? table[k - 1].OnPartial : table[k - 1].OnFail) {
+        case Behind::Nothing:
+          EXPECT_EQ(behind, initial == nullptr ? "" : initial->substr(kept.size()));
+          break;
+        case Behind::Piece:
+          EXPECT_GT(behind.size(), 0u);
+          EXPECT_LT(behind.size(), RecordSize);
+          break;
+        case Behind::Record:
+          EXPECT_EQ(behind, NewRecord(static_cast<std::uint16_t>(whole + 1)));
+          break;
+      }
+
+      // The next add writes over any piece left behind.
+      std::size_t records = after.size() / RecordSize;
+      RunProgram(AddScript({Answers}));
+      std::string again = ReadFileBytes("qorvan.dat");
+      EXPECT_EQ(again.size(), (records + 1) * RecordSize);
+      EXPECT_EQ(again.substr(records * RecordSize), NewRecord(static_cast<std::uint16_t>(records + 1)));
+    }
+  }
+}
+
+TEST(RegisterFaults, AddingToARegister) {
+  std::string initial;
+  for (const StudentRec& rec : NumberedRecords(3)) initial += RecordBytes(rec);
+  initial += "stray";
+  CheckAddFaults(&initial, {
+                               // The existence test failing by mistake: the register is
+                               // opened anyway, never emptied, and appended to.
+                               {"open", "", Behind::Record, Behind::Record},
+                               {"close", "", Behind::Record, Behind::Record},
+                               {"open", IoError, Behind::Nothing, Behind::Nothing},
+                               {"size", IoError, Behind::Nothing, Behind::Nothing},
+                               {"seek", IoError, Behind::Nothing, Behind::Nothing},
+                               {"write", IoError, Behind::Nothing, Behind::Piece},
+                               {"close", IoError, Behind::Record, Behind::Record},
+                           });
+}
+
+TEST(RegisterFaults, AddingTheFirstRecord) {
+  CheckAddFaults(nullptr, {
+                              {"open", "", Behind::Record, Behind::Record},
+                              {"open", IoError, Behind::Nothing, Behind::Nothing},
+                              {"size", IoError, Behind::Nothing, Behind::Nothing},
+                              {"seek", IoError, Behind::Nothing, Behind::Nothing},
+                              {"write", IoError, Behind::Nothing, Behind::Piece},
+                              {"close", IoError, Behind::Record, Behind::Record},
+                          });
+}
+
+TEST(RegisterFaults, DeletingARecord) {
+  struct DeleteFault {
+    const char* Kind;
+    const char* OnFail;     // the line the command reports
+    const char* OnPartial;
+  };
+  const char* const notFound = "Запись не найдена";
+  const char* const deleted = "Запись удалена";
+  const DeleteFault table[] = {
+      // The lookup: any failure finds nothing, except one after the whole
+      // records were read.
+      {"open", notFound, notFound},
+      {"close", notFound, notFound},
+      {"open", notFound, notFound},
+      {"read", notFound, deleted},  // a read that delivers less is read on
+      {"read", deleted, deleted},
+      {"close", deleted, deleted},
+      // The rewrite within one opening.
+      {"open", IoError, IoError},
+      {"seek", IoError, IoError},
+      {"read", IoError, deleted},
+      {"seek", IoError, IoError},
+      {"write", IoError, IoError},
+      {"close", deleted, deleted},  // settled before the close
+  };
+  std::vector<StudentRec> records = NumberedRecords(3);
+  std::string initial;
+  for (const StudentRec& rec : records) initial += RecordBytes(rec);
+  {
+    TempDir dir;
+    WriteFileBytes("qorvan.dat", initial);
+    FaultyFileSystem clean;
+    UseFiles use(clean);
+    RunProgram(DeleteScript("2"));
+    std::vector<std::string> expected;
+    for (const DeleteFault& f : table) expected.push_back(f.Kind);
+    ASSERT_EQ(Kinds(clean), expected);
+  }
+  std::string deletedImage = initial;
+  deletedImage[114] = '\x01';
+  for (std::size_t k = 1; k <= std::size(table); ++k) {
+    for (auto how : {FaultyFileSystem::Fault::Fail, FaultyFileSystem::Fault::Partial}) {
+      bool partial = how == FaultyFileSystem::Fault::Partial;
+      SCOPED_TRACE(std::to_string(k) + " " + table[k - 1].Kind + (partial ? " partial" : " fail"));
+      TempDir dir;
+      WriteFileBytes("qorvan.dat", initial);
+      RunResult r;
+      {
+        FaultyFileSystem faulty;
+        faulty.FailAt = k;
+        faulty.How = how;
+        UseFiles use(faulty);
+        r = RunProgram(DeleteScript("2"));
+      }
+      std::string said = partial ? table[k - 1].OnPartial : table[k - 1].OnFail;
+      std::vector<std::string> rows = RowsBeforePause(r, 15);
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_EQ(rows[0], said);
+      EXPECT_EQ(ScreenText(r.Final), "Good bye");
+      std::string after = ReadFileBytes("qorvan.dat");
+      if (said == deleted) {
+        EXPECT_TRUE(after == deletedImage);
+      } else if (partial && std::string(table[k - 1].Kind) == "write") {
+        // Half the record rewritten: only its deleted byte can differ.
+        EXPECT_TRUE(after == initial || after == deletedImage);
+      } else {
+        EXPECT_TRUE(after == initial);
+      }
+    }
+  }
+}
+
+TEST(RegisterFaults, AReadOnlyRegisterIsNeitherAddedToNorDeletedFrom) {
+  TempDir dir;
+  OpenForEveryone(dir.Path().c_str());
+  WriteRegister("qorvan.dat", NumberedRecords(3));
+  std::string before = ReadFileBytes("qorvan.dat");
+  ASSERT_EQ(chmod("qorvan.dat", 0444), 0);
+  EXPECT_TRUE(AsUnprivileged([] {
+    RunResult r = RunProgram(AddScript({Answers}));
+    return LineBeforePause(r) == IoError;
+  })) << "adding";
+  EXPECT_TRUE(AsUnprivileged([] {
+    RunResult r = RunProgram(DeleteScript("1"));
+    std::vector<std::string> rows = RowsBeforePause(r, 15);
+    return rows.size() == 3 && rows[0] == "Запись не найдена";
+  })) << "deleting";
+  EXPECT_EQ(ReadFileBytes("qorvan.dat"), before);
+}
+
+TEST(RegisterFaults, ADirectoryNamedLikeTheRegister) {
+  TempDir dir;
+  std::filesystem::create_directory("qorvan.dat");
+  RunResult added = RunProgram(AddScript({Answers}));
+  EXPECT_EQ(RowsBeforePause(added, 12), (std::vector<std::string>{IoError, "Press any key to continue"}));
+  RunResult removed = RunProgram(DeleteScript("1"));
+  EXPECT_EQ(RowsBeforePause(removed, 15).front(), "Запись не найдена");
+  EXPECT_TRUE(std::filesystem::is_directory("qorvan.dat"));
+  EXPECT_TRUE(std::filesystem::is_empty("qorvan.dat"));
+}
+
+}  // namespace
