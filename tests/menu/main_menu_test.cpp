@@ -20,8 +20,12 @@ const char* const MenuRows[] = {
     "0. Закончить работу",
 };
 
-void ExpectMenu(const ScreenModel& s) {
+void ExpectMenuRows(const ScreenModel& s) {
   for (int r = 2; r <= 11; ++r) EXPECT_EQ(Row(s, r), MenuRows[r - 1]) << "row " << r;
+}
+
+void ExpectMenu(const ScreenModel& s) {
+  ExpectMenuRows(s);
   for (int r = 12; r <= 25; ++r) EXPECT_EQ(Row(s, r), "") << "row " << r;
   EXPECT_EQ(s.Col, 1);
   EXPECT_EQ(s.Row, 12);
@@ -72,6 +76,29 @@ TEST(MainMenu, RunningOutOfKeysEndsTheProgram) {
   RunResult r = RunProgram(KeyScript().Key('x'));
   EXPECT_TRUE(r.RanOut);
   EXPECT_EQ(ScreenText(r.Final), "Good bye");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMenu, EveryCommandEndsWithThePauseBeforeTheMenuComesBack) {
+  TempDir dir;
+  // Key 3 with no register: the command writes below the menu from row 12.
+  RunResult r = RunProgram(KeyScript().Key('3').Line("5").Key(' ').Key('0'));
+  ASSERT_GE(r.Screens.size(), 4u);
+  const ScreenModel& pause = r.Screens[r.Screens.size() - 3];
+  ExpectMenuRows(pause);
+  EXPECT_EQ(Row(pause, 12), "");
+  EXPECT_EQ(Row(pause, 13), "----- Удаление записей -----");
+  EXPECT_EQ(Row(pause, 14), "Номер записи: 5");
+  EXPECT_EQ(Row(pause, 15), "Запись не найдена");
+  EXPECT_EQ(Row(pause, 16), "");
+  EXPECT_EQ(Row(pause, 17), "Press any key to continue");
+  // After the pause the menu is drawn again on a cleared screen.
+  ExpectMenu(r.Screens[r.Screens.size() - 2]);
+  EXPECT_EQ(ScreenText(r.Final), "Good bye");
+  EXPECT_FALSE(PathExists("qorvan.dat"));
 }
 
 }  // namespace
