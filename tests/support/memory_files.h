@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/file_layer.h"
+
+// A file system held in memory: files by path, nothing on the machine is
+// read or written, whatever name the program is given ("../x", "/etc/...").
+// Paths are taken lexically ("a/../b" and "./b" are "b"); a path that ends in
+// a slash or names nothing but dots is a directory and cannot be opened.
+struct MemoryFileSystem final : FileSystem {
+  // Longer than any file the program should make; a write past it fails
+  // like a full disk.
+  static constexpr std::uint64_t MaxFileSize = 16u << 20;
+
+  std::map<std::string, std::string> Contents;  // by normalised path
+
+  static std::string Normalise(const std::string& path);
+  bool Has(const std::string& path) const { return Contents.count(Normalise(path)) != 0; }
+  std::string& At(const std::string& path) { return Contents[Normalise(path)]; }
+  std::size_t OpenHandles() const;
+
+  int Open(const std::string& path, OpenMode mode) override;
+  bool Size(int h, std::uint64_t& size) override;
+  bool Seek(int h, std::uint64_t offset) override;
+  long Read(int h, void* buffer, std::size_t count) override;
+  long Write(int h, const void* buffer, std::size_t count) override;
+  bool Truncate(int h, std::uint64_t size) override;
+  bool Close(int h) override;
+
+ private:
+  struct Handle {
+    bool Open = false;
+    std::string Path;
+    std::uint64_t Pos = 0;
+  };
+  Handle* Find(int h);
+  std::vector<Handle> handles_;
+};
