@@ -1,5 +1,7 @@
 #include "register/command_scripts.h"
 
+#include <cstring>
+
 #include "support/record_fixtures.h"
 
 namespace {
@@ -9,15 +11,10 @@ const char* const PausePrompt = "Press any key to continue";
 const FormAnswers IvanovAnswers{"Иванов", "Иван", "Петрович", "1980", "Москва", "7", "ЭК-11", "1998"};
 
 StudentRec IvanovRecord(std::uint16_t number) {
-  return MakeRecord({.Number = number,
-                     .SecName = "Иванов",
-                     .Name = "Иван",
-                     .Patronymic = "Петрович",
-                     .Birth = 1980,
-                     .Address = "Москва",
-                     .Speciality = 7,
-                     .Group = "ЭК-11",
-                     .Enter = 1998});
+  StudentRec rec = ExampleRecord();
+  rec.Number = number;
+  std::memset(rec.Marks, 0, sizeof rec.Marks);  // as the entry form leaves them
+  return rec;
 }
 
 KeyScript& TypeForm(KeyScript& keys, const FormAnswers& a) {

@@ -21,6 +21,54 @@ StudentRec MakeRecord(const RecordFields& f) {
   return rec;
 }
 
+namespace {
+
+std::string FromHex(const char* hex) {
+  std::string out;
+  unsigned value = 0;
+  int digits = 0;
+  for (const char* p = hex; *p != '\0'; ++p) {
+    char c = *p;
+    if (c == ' ') continue;
+    value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+    if (++digits == 2) {
+      out.push_back(static_cast<char>(value));
+      value = 0;
+      digits = 0;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+StudentRec ExampleRecord() {
+  StudentRec rec = MakeRecord({.Number = 1,
+                               .SecName = "Иванов",
+                               .Name = "Иван",
+                               .Patronymic = "Петрович",
+                               .Birth = 1980,
+                               .Address = "Москва",
+                               .Speciality = 7,
+                               .Group = "ЭК-11",
+                               .Enter = 1998});
+  SetSlot(rec, 9, 3, 0);
+  SetSlot(rec, 10, 1, 5);
+  return rec;
+}
+
+std::string ExampleRecordImage() {
+  return FromHex(
+      "00 01 00 06 88 A2 A0 AD AE A2 00 00 00 00 00 00"
+      "00 00 00 00 00 00 00 00 04 88 A2 A0 AD 00 00 00"
+      "00 00 00 08 8F A5 E2 E0 AE A2 A8 E7 00 00 00 00"
+      "00 00 00 BC 07 06 8C AE E1 AA A2 A0 00 00 00 00"
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07"
+      "00 05 9D 8A 2D 31 31 00 00 00 00 00 CE 07 00 00"
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 03"
+      "05 01");
+}
+
 void SetSlot(StudentRec& rec, int slot, std::uint8_t subject, std::uint8_t mark) {
   rec.Marks[slot - 1].Subject = subject;
   rec.Marks[slot - 1].Mark = mark;

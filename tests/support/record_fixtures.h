@@ -25,6 +25,12 @@ StudentRec MakeRecord(const RecordFields& f);
 // Slot 1..10 gets the subject and the mark.
 void SetSlot(StudentRec& rec, int slot, std::uint8_t subject, std::uint8_t mark);
 
+// Иванов Иван Петрович, number 1, group ЭК-11: slot 9 holds subject 3
+// without a mark, slot 10 subject 1 with 5; and its 114 bytes as the program
+// writes them, written out by hand.
+StudentRec ExampleRecord();
+std::string ExampleRecordImage();
+
 // The 114-byte image of a record, and back.
 std::string RecordBytes(const StudentRec& rec);
 StudentRec RecordFromBytes(const std::string& bytes, std::size_t offset = 0);
