@@ -1,0 +1,9 @@
+#pragma once
+#include "console/text.h"
+#include "register/register_access.h"
+
+// The start that the one-record commands share: one empty line below the
+// menu, the title, "Номер записи: " and the lookup of the live record with
+// the typed number (its low 16 bits). Without one it says "Запись не найдена"
+// and gives NoRecord.
+RecordPos AskRecord(const Text& title);
