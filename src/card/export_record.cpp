@@ -1,4 +1,55 @@
 #include "card/export_record.h"
 
-// Not built yet: the menu key does nothing.
-void ExportRecord() {}
+#include "card/export_sink.h"
+#include "card/io_error.h"
+#include "card/print_card.h"
+#include "card/print_marks.h"
+#include "card/record_prompt.h"
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/text_utils.h"
+
+namespace {
+
+constexpr std::uint8_t BlockEndLength = 19;
+
+void ExportAt(RecordPos pos) {
+  static const Text namePrompt = Utf8ToCp866("Имя файла: ");
+  static const Text written = Utf8ToCp866("Данные записаны в файл ");
+  StudentRec rec;
+  // The register is closed again before the file name is asked for.
+  if (!ReadRecordAt(pos, rec)) {
+    SayIoError();
+    return;
+  }
+  Write(namePrompt);
+  Text name = ReadField(MaxTextLength);
+  if (InputEnded()) return;  // a name cut off is no name to write to
+  TextSink sink;
+  if (!OpenExportSink(name, sink)) {
+    SayIoError();
+    return;
+  }
+  PrintCard(sink, rec);
+  PrintMarksReport(sink, rec.Marks);
+  SinkText(sink, RepeatChar('-', BlockEndLength));
+  SinkLineEnd(sink);
+  SinkClose(sink);
+  // The status covers every write of the block and the close.
+  if (TakeSinkFailure(sink)) {
+    SayIoError();
+    return;
+  }
+  Write(written);
+  Write(name);
+  WriteLine();
+}
+
+}  // namespace
+
+void ExportRecord() {
+  static const Text title = Utf8ToCp866("----- Вывод в файл -----");
+  RecordPos pos = AskRecord(title);
+  if (pos != NoRecord) ExportAt(pos);
+  WriteLine();
+}

@@ -1,0 +1,208 @@
+// Each file operation of the card commands made to fail in turn, fully and
+// half-way: the command says so, and the files hold what they held or what
+// the failure is allowed to leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "card/export_record.h"
+#include "card/set_marks.h"
+#include "card/view_record.h"
+#include "card_test_util.h"
+#include "support/faulty_files.h"
+
+namespace {
+
+const char* const NotFound = "Запись не найдена";
+const char* const IoError = "Ошибка ввода-вывода";
+
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+struct FaultRun {
+  FaultyFileSystem Files;
+  std::string Screen;
+  bool Says(const char* utf8) const { return Screen.find(utf8) != std::string::npos; }
+  const std::string& Kind(std::size_t k) const { return Files.Log.at(k - 1).Kind; }
+};
+
+// Runs the command below the menu, so that keys left over after an early
+// failure go nowhere; no descriptor may stay open.
+void RunFaulted(FaultRun& run, std::size_t failAt, FaultyFileSystem::Fault how,
+                const KeyScript& keys, void (*command)()) {
+  run.Files.FailAt = failAt;
+  run.Files.How = how;
+  std::size_t open = OpenDescriptors();
+  {
+    UseFiles use(run.Files);
+    StartCommandState();
+    run.Screen = ScreenText(RunDialog(keys, command).Final);
+  }
+  EXPECT_EQ(OpenDescriptors(), open);
+}
+
+const FaultyFileSystem::Fault Faults[] = {FaultyFileSystem::Fault::Fail,
+                                          FaultyFileSystem::Fault::Partial};
+
+std::string Trace(const FaultRun& run, std::size_t k, FaultyFileSystem::Fault how) {
+  return "operation " + std::to_string(k) + " (" + run.Kind(k) + " " + run.Files.Log[k - 1].Path +
+         ") " + (how == FaultyFileSystem::Fault::Fail ? "fails" : "is cut short");
+}
+
+// A file that a write cut short left with the first bytes of the new image
+// and the rest of the old one.
+bool NewThenOld(const std::string& actual, const std::string& before, const std::string& after) {
+  if (actual.size() != before.size() || actual.size() != after.size()) return false;
+  std::size_t j = 0;
+  while (j < actual.size() && actual[j] == after[j]) ++j;
+  return actual.compare(j, std::string::npos, before, j) == 0;
+}
+
+TEST(CardFaults, SetMarks) {
+  TempDir dir;
+  std::vector<StudentRec> recs = NumberedRecords(2);
+  SetSlot(recs[1], 10, 1, 5);
+  WriteRegister("qorvan.dat", recs);
+  const std::string before = ReadFileBytes("qorvan.dat");
+  const KeyScript keys = KeyScript().Line("2").Line("4").Line("3").Line("1").Line("2").Line("0");
+
+  FaultRun clean;
+  RunFaulted(clean, 0, FaultyFileSystem::Fault::Fail, keys, SetMarks);
+  const std::string after = ReadFileBytes("qorvan.dat");
+  ASSERT_NE(after, before);
+  ASSERT_FALSE(clean.Says(IoError));
+  // The command's own opening is the third of the register (after the
+  // existence test and the scan); the write-back starts with the last seek.
+  std::size_t opens = 0, ownOpen = 0, writeSeek = 0;
+  for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
+    if (clean.Kind(k) == "open" && ++opens == 3) ownOpen = k;
+    if (clean.Kind(k) == "seek") writeSeek = k;
+  }
+  ASSERT_GT(ownOpen, 0u);
+  ASSERT_GT(writeSeek, ownOpen);
+  ASSERT_EQ(clean.Kind(writeSeek + 1), "write");
+  ASSERT_EQ(clean.Kind(writeSeek + 2), "close");
+  ASSERT_EQ(clean.Files.Log.size(), writeSeek + 2);
+
+  for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
+    for (FaultyFileSystem::Fault how : Faults) {
+      WriteFileBytes("qorvan.dat", before);
+      FaultRun run;
+      RunFaulted(run, k, how, keys, SetMarks);
+      SCOPED_TRACE(Trace(run, k, how));
+      const std::string now = ReadFileBytes("qorvan.dat");
+      EXPECT_TRUE(NewThenOld(now, before, after));
+      if (now != after) {
+        EXPECT_TRUE(run.Says(IoError) || run.Says(NotFound));
+      }
+      if (run.Says(NotFound)) {
+        EXPECT_EQ(now, before);
+      }
+      bool fails = how == FaultyFileSystem::Fault::Fail || run.Kind(k) == "write";
+      if (k >= ownOpen && fails) {
+        EXPECT_TRUE(run.Says(IoError));
+        // A failed read shows no dialogue; a failed write-back loses its marks.
+        if (k < writeSeek) {
+          EXPECT_FALSE(run.Says("Аттестация"));
+        }
+        if (k < writeSeek + 2) {
+          EXPECT_EQ(now, before);
+        }
+        if (k == writeSeek + 2) {
+          EXPECT_EQ(now, after);  // the close failed, the record is there
+        }
+      }
+    }
+  }
+}
+
+TEST(CardFaults, ExportRecord) {
+  struct Scenario {
+    const char* what;
+    bool fileThere;
+    std::string content;  // of the export file before
+    std::string kept;     // what stays of it in front of the new block
+  };
+  const Scenario scenarios[] = {{"append", true, "old\r\n\x1A", "old\r\n"},
+                                {"new file", false, "", ""}};
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.what);
+    TempDir dir;
+    WriteRegister("qorvan.dat", {ExampleRecord()});
+    const std::string reg = ReadFileBytes("qorvan.dat");
+    const KeyScript keys = KeyScript().Line("1").Line("out.txt");
+    auto reset = [&] {
+      std::filesystem::remove("out.txt");
+      if (sc.fileThere) WriteFileBytes("out.txt", sc.content);
+    };
+
+    reset();
+    FaultRun clean;
+    RunFaulted(clean, 0, FaultyFileSystem::Fault::Fail, keys, ExportRecord);
+    ASSERT_TRUE(clean.Says("Данные записаны в файл out.txt"));
+    const std::string full = ReadFileBytes("out.txt");
+    ASSERT_EQ(full.substr(0, sc.kept.size()), sc.kept);
+    const std::string block = full.substr(sc.kept.size());
+    ASSERT_EQ(clean.Kind(clean.Files.Log.size()), "close");
+
+    for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
+      for (FaultyFileSystem::Fault how : Faults) {
+        reset();
+        FaultRun run;
+        RunFaulted(run, k, how, keys, ExportRecord);
+        SCOPED_TRACE(Trace(run, k, how));
+        EXPECT_EQ(ReadFileBytes("qorvan.dat"), reg);
+        bool there = PathExists("out.txt");
+        const std::string now = ReadFileBytes("out.txt");
+        bool untouched = sc.fileThere ? now == sc.content : !there;
+        // Otherwise the kept text and a first piece of the block.
+        bool piece = there && now.compare(0, sc.kept.size(), sc.kept) == 0 &&
+                     block.compare(0, now.size() - sc.kept.size(), now, sc.kept.size()) == 0;
+        EXPECT_TRUE(untouched || piece);
+        bool confirmed = run.Says("Данные записаны в файл");
+        EXPECT_NE(confirmed, run.Says(IoError) || run.Says(NotFound));
+        if (confirmed || k == clean.Files.Log.size()) {
+          EXPECT_EQ(now, full);
+        }
+        if (run.Says(NotFound)) {
+          EXPECT_TRUE(untouched);
+        }
+        // A write of the block or the close failing is never confirmed.
+        bool exportFile = run.Files.Log[k - 1].Path == "out.txt";
+        if (exportFile && (run.Kind(k) == "write" || run.Kind(k) == "close") &&
+            k > clean.Files.Log.size() - 2) {
+          EXPECT_TRUE(run.Says(IoError));
+        }
+      }
+    }
+  }
+}
+
+TEST(CardFaults, ViewRecord) {
+  TempDir dir;
+  WriteRegister("qorvan.dat", {ExampleRecord()});
+  const std::string reg = ReadFileBytes("qorvan.dat");
+  const KeyScript keys = KeyScript().Line("1").Key('y');
+  FaultRun clean;
+  RunFaulted(clean, 0, FaultyFileSystem::Fault::Fail, keys, ViewRecord);
+  ASSERT_TRUE(clean.Says("Высшая математика: 5"));
+  for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
+    for (FaultyFileSystem::Fault how : Faults) {
+      FaultRun run;
+      RunFaulted(run, k, how, keys, ViewRecord);
+      SCOPED_TRACE(Trace(run, k, how));
+      EXPECT_EQ(ReadFileBytes("qorvan.dat"), reg);
+      bool shown = run.Says("Высшая математика: 5");
+      EXPECT_NE(shown, run.Says(IoError) || run.Says(NotFound));
+      // The reading of the record itself failing: no card at all.
+      if (run.Says(IoError)) {
+        EXPECT_FALSE(run.Says("Запись номер:"));
+      }
+    }
+  }
+}
+
+}  // namespace
