@@ -1,13 +1,13 @@
 #include "card/export_record.h"
 
 #include "card/export_sink.h"
-#include "card/io_error.h"
 #include "card/print_card.h"
 #include "card/print_marks.h"
-#include "card/record_prompt.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/text_utils.h"
+#include "register/ask_record.h"
+#include "register/io_message.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void ExportAt(RecordPos pos) {
   StudentRec rec;
   // The register is closed again before the file name is asked for.
   if (!ReadRecordAt(pos, rec)) {
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   Write(namePrompt);
@@ -27,7 +27,7 @@ void ExportAt(RecordPos pos) {
   if (InputEnded()) return;  // a name cut off is no name to write to
   TextSink sink;
   if (!OpenExportSink(name, sink)) {
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   PrintCard(sink, rec);
@@ -37,7 +37,7 @@ void ExportAt(RecordPos pos) {
   SinkClose(sink);
   // The status covers every write of the block and the close.
   if (TakeSinkFailure(sink)) {
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   Write(written);

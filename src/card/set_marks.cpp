@@ -1,10 +1,10 @@
 #include "card/set_marks.h"
 
-#include "card/io_error.h"
 #include "card/marks_dialog.h"
-#include "card/record_prompt.h"
 #include "console/console.h"
 #include "console/cp866.h"
+#include "register/ask_record.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 
 namespace {
@@ -14,18 +14,18 @@ namespace {
 void EditMarksAt(RecordPos pos) {
   StudentRec rec;
   if (!OpenRegister()) {
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   if (!SeekRecord(pos) || !ReadRecord(rec)) {
     CloseRegister();
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   MarksDialog(rec);
   bool written = SeekRecord(pos) && WriteRecord(rec);
   bool closed = CloseRegister();
-  if (!written || !closed) SayIoError();
+  if (!written || !closed) WriteIoErrorLine();
 }
 
 }  // namespace

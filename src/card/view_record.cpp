@@ -1,13 +1,13 @@
 #include "card/view_record.h"
 
-#include "card/io_error.h"
 #include "card/print_card.h"
 #include "card/print_marks.h"
 #include "card/print_student_line.h"
-#include "card/record_prompt.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/prompts.h"
+#include "register/ask_record.h"
+#include "register/io_message.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void ShowRecord(RecordPos pos) {
   StudentRec rec;
   // The register is closed again before anything of the record shows.
   if (!ReadRecordAt(pos, rec)) {
-    SayIoError();
+    WriteIoErrorLine();
     return;
   }
   TextSink screen = ScreenSink();

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "register/ask_record.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
@@ -24,25 +25,16 @@ bool MarkDeleted(RecordPos pos) {
 
 void DeleteRecord() {
   static const Text title = Utf8ToCp866("----- Удаление записей -----");
-  static const Text prompt = Utf8ToCp866("Номер записи: ");
-  static const Text notFound = Utf8ToCp866("Запись не найдена");
   static const Text deleted = Utf8ToCp866("Запись удалена");
 
-  WriteLine();
-  Write(title);
-  WriteLine();
-  Write(prompt);
-  NumberRead answer = ReadNumber();
-  // A malformed answer finds nothing, even a record numbered 0.
-  RecordPos pos = answer.WellFormed ? FindRecord(static_cast<std::uint16_t>(answer.Value)) : NoRecord;
-  if (pos == NoRecord) {
-    Write(notFound);
-    WriteLine();
-  } else if (MarkDeleted(pos)) {
-    Write(deleted);
-    WriteLine();
-  } else {
-    WriteIoErrorLine();
+  RecordPos pos = AskRecord(title);
+  if (pos != NoRecord) {
+    if (MarkDeleted(pos)) {
+      Write(deleted);
+      WriteLine();
+    } else {
+      WriteIoErrorLine();
+    }
   }
   WriteLine();
 }

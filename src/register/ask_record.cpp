@@ -1,4 +1,4 @@
-#include "card/record_prompt.h"
+#include "register/ask_record.h"
 
 #include "console/console.h"
 #include "console/cp866.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// The one line that reports a failed file operation of a command.
-void SayIoError();
