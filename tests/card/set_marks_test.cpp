@@ -206,4 +206,18 @@ TEST(SetMarks, InputEndingAtTheMarkPromptStoresOnlyTheMarksBefore) {
   EXPECT_EQ(MarksBytes(after[0]), MarksBytes(WithSlots(rec, {{10, 5, 4}})));
 }
 
+TEST(SetMarks, TheExampleRecordAddedThenMarkedIsItsExact114Bytes) {
+  TempDir dir;
+  KeyScript keys;
+  keys.Key('2');
+  for (const char* answer : {"Иванов", "Иван", "Петрович", "1980", "Москва", "7", "ЭК-11", "1998"})
+    keys.Line(answer);
+  keys.Key('n').Key(' ');
+  // Высшая математика first, so that it takes slot 10; then Иностранный язык, slot 9.
+  keys.Then(MarksKeys("1", {"1", "5", "3", "0", "0"}));
+  RunResult r = RunProgram(keys);
+  EXPECT_FALSE(r.RanOut);
+  EXPECT_EQ(ReadFileBytes("qorvan.dat"), ExampleRecordImage());
+}
+
 }  // namespace
