@@ -1,4 +1,24 @@
 #include "listing/view_database.h"
 
-// Not built yet: the menu key does nothing.
-void ViewDatabase() {}
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/file_exists.h"
+#include "console/prompts.h"
+#include "listing/show_table.h"
+#include "listing/sort_dialog.h"
+#include "register/register_access.h"
+
+void ViewDatabase() {
+  static const Text noData = Utf8ToCp866("Ошибка: нет данных");
+  static const Text askSort = Utf8ToCp866("Сортировать данные [y/n] ?");
+  if (!FileExists(RegisterName)) {
+    Write(noData);
+    WriteLine();
+    return;
+  }
+  LoadAll();
+  WriteLine();
+  if (AskYesNo(askSort)) SortDialog();
+  ShowTable();
+  FreeAll();
+}

@@ -1,0 +1,62 @@
+#include "listing/show_table.h"
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/prompts.h"
+#include "console/text_utils.h"
+#include "register/register_access.h"
+
+namespace {
+
+constexpr std::uint64_t PagePositions = 20;
+
+// The box-drawing bytes of code page 866.
+constexpr char Bar = '\xB3';
+constexpr char Dash = '\xC4';
+constexpr char Cross = '\xC5';
+
+void WriteHead() {
+  static const Text header = Text("  N  ") + Bar + Utf8ToCp866("           ФИО           ") + Bar +
+                             Utf8ToCp866(" Группа ") + Bar + Utf8ToCp866(" Специальность ") + Bar +
+                             Utf8ToCp866(" Год поступления");
+  static const Text separator = RepeatChar(Dash, 5) + Cross + RepeatChar(Dash, 25) + Cross +
+                                RepeatChar(Dash, 8) + Cross + RepeatChar(Dash, 15) + Cross +
+                                RepeatChar(Dash, 16);
+  ClearScreen();
+  Write(header);
+  WriteLine();
+  Write(separator);
+  WriteLine();
+}
+
+void WriteRow(const StudentRec& rec) {
+  static const Text cell = Text(1, Bar) + ' ';
+  Text name = FieldValue(rec.SecName) + ' ' + static_cast<char>(FieldInitial(rec.Name)) + '.' +
+              static_cast<char>(FieldInitial(rec.Patronymic)) + '.';
+  Write(FitWidth(NumToStr(rec.Number), 5));
+  Write(cell);
+  Write(FitWidth(name, 24));
+  Write(cell);
+  Write(FitWidth(FieldValue(rec.Group), 7));
+  Write(cell);
+  Write(FitWidth(NumToStr(rec.Speciality), 14));
+  Write(cell);
+  Write(FitWidth(NumToStr(rec.Enter), 4));
+  WriteLine();
+}
+
+}  // namespace
+
+void ShowTable() {
+  for (std::uint64_t i = 0; i < RecordCount; ++i) {
+    // Pages count positions, hidden and deleted records included.
+    if (i % PagePositions == 0) {
+      if (i != 0) PressAnyKey();
+      WriteHead();
+    }
+    if (RecordArray[i].Deleted == 0) WriteRow(RecordArray[i]);
+  }
+  WriteLine();
+}

@@ -1,0 +1,33 @@
+#include "listing/sort_dialog.h"
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/text_utils.h"
+#include "listing/select_records.h"
+#include "listing/sort_records.h"
+#include "register/register_access.h"
+
+const KeySet SortKeys = MakeKeySet({'1', '2', '3', '4', '5', '6', '7'});
+
+void SortDialog() {
+  static const Text title = Utf8ToCp866("По какому полю сортировать ?");
+  static const Text labels[] = {"1.Number",     "2.SecName", "3.Birth", "4.Address",
+                                "5.Speciality", "6.Group",   "7.Enter"};
+  static const Text askAscending = Utf8ToCp866("Сортировать по возрастанию [y/n] ?");
+  static const Text askSelect = Utf8ToCp866("Делать выборку по ключевому полю [y/n] ?");
+  ClearScreen();
+  Write(title);
+  WriteLine();
+  WriteLine();
+  for (const Text& label : labels) {
+    Write(label);
+    WriteLine();
+  }
+  SortKey key = StrToNum(Text(1, static_cast<char>(ReadKeyFrom(SortKeys)))) - 1;
+  bool ascending = AskYesNo(askAscending);
+  const std::int64_t last = static_cast<std::int64_t>(RecordCount) - 1;
+  SortRecords(RecordArray, last, key, ascending);
+  if (AskYesNo(askSelect)) SelectRecords(RecordArray, last, key);
+}

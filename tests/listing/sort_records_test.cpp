@@ -1,0 +1,202 @@
+#include "listing/sort_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "support/record_fixtures.h"
+
+namespace {
+
+// The exchange sort written out pass by pass: the order SortRecords must give.
+void ExchangePasses(StudentRec* a, std::int64_t last, SortKey key, bool ascending) {
+  if (last < 1) return;
+  const std::int64_t n = last;
+  for (std::int64_t p = 1; p <= n; ++p) {
+    for (std::int64_t j = 0; j <= n - p; ++j) {
+      bool less = KeyLess(a[j], a[j + 1], key);
+      bool exchange = ascending ? !less : less;
+      if (exchange) SwapRecords(a[j], a[j + 1]);
+    }
+  }
+}
+
+void SetKey(StudentRec& rec, SortKey key, std::uint16_t number, const std::string& cp866) {
+  switch (key) {
+    case 0: rec.Number = number; break;
+    case 1: SetField(rec.SecName, cp866); break;
+    case 2: rec.Birth = number; break;
+    case 3: SetField(rec.Address, cp866); break;
+    case 4: rec.Speciality = number; break;
+    case 5: SetField(rec.Group, cp866); break;
+    default: rec.Enter = number; break;
+  }
+}
+
+// Records told apart by a tag in their first mark slot, whatever their keys.
+StudentRec Tagged(std::size_t tag) {
+  StudentRec rec = MakeRecord({});
+  rec.Marks[0].Mark = static_cast<std::uint8_t>(tag);
+  rec.Marks[0].Subject = static_cast<std::uint8_t>(tag >> 8);
+  return rec;
+}
+
+std::size_t TagOf(const StudentRec& rec) {
+  return rec.Marks[0].Mark | static_cast<std::size_t>(rec.Marks[0].Subject) << 8;
+}
+
+std::vector<std::size_t> Tags(const std::vector<StudentRec>& records) {
+  std::vector<std::size_t> tags;
+  for (const StudentRec& rec : records) tags.push_back(TagOf(rec));
+  return tags;
+}
+
+bool SameImages(const std::vector<StudentRec>& a, const std::vector<StudentRec>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(StudentRec)) == 0);
+}
+
+std::int64_t Last(const std::vector<StudentRec>& records) {
+  return static_cast<std::int64_t>(records.size()) - 1;
+}
+
+TEST(SortRecords, GivesTheExchangeOrderOnRandomArrays) {
+  std::mt19937 rng(20240611);
+  // Texts with shared prefixes and bytes from both halves of the code page.
+  const char alphabet[] = {'A', 'a', '1', '\x80', '\x9F', '\xA0', '\xE0', '\xF0', '\xF1'};
+  const std::size_t distinctCounts[] = {1, 2, 3, 4, 6, 60};
+  int trial = 0;
+  for (std::size_t n = 0; n <= 300; ++n) {
+    for (bool ascending : {true, false}) {
+      for (bool text : {false, true}) {
+        const SortKey textKeys[] = {1, 3, 5};
+        const SortKey numberKeys[] = {0, 2, 4, 6};
+        SortKey key = text ? textKeys[trial % 3] : numberKeys[trial % 4];
+        std::size_t distinct = distinctCounts[trial % 6];
+        ++trial;
+        std::vector<std::uint16_t> numbers;
+        std::vector<std::string> texts;
+        for (std::size_t k = 0; k < distinct; ++k) {
+          numbers.push_back(k % 3 == 2 ? 65535 : static_cast<std::uint16_t>(rng() % 70));
+          std::string t;
+          std::size_t len = rng() % 5;
+          for (std::size_t c = 0; c < len; ++c) t += alphabet[rng() % sizeof alphabet];
+          texts.push_back(t);
+        }
+        std::vector<StudentRec> records;
+        for (std::size_t i = 0; i < n; ++i) {
+          StudentRec rec = Tagged(i);
+          std::size_t pick = rng() % distinct;
+          SetKey(rec, key, numbers[pick], texts[pick]);
+          rec.Deleted = rng() % 5 == 0 ? 1 : 0;
+          records.push_back(rec);
+        }
+        std::vector<StudentRec> expected = records;
+        ExchangePasses(expected.data(), Last(expected), key, ascending);
+        SortRecords(records.data(), Last(records), key, ascending);
+        ASSERT_TRUE(SameImages(records, expected))
+            << "n " << n << " key " << key << (ascending ? " ascending" : " descending")
+            << " distinct " << distinct;
+      }
+    }
+  }
+}
+
+TEST(SortRecords, GivesTheExchangeOrderOnALargeArrayOfFewKeys) {
+  std::mt19937 rng(7);
+  for (bool ascending : {true, false}) {
+    std::vector<StudentRec> records;
+    for (std::size_t i = 0; i < 2500; ++i) {
+      StudentRec rec = Tagged(i);
+      rec.Birth = static_cast<std::uint16_t>(rng() % 3);
+      records.push_back(rec);
+    }
+    std::vector<StudentRec> expected = records;
+    ExchangePasses(expected.data(), Last(expected), 2, ascending);
+    SortRecords(records.data(), Last(records), 2, ascending);
+    EXPECT_TRUE(SameImages(records, expected)) << ascending;
+  }
+}
+
+TEST(SortRecords, NamedExamplesOfEqualKeys) {
+  // P, Q, R, S, T are the tags 0 to 4.
+  struct Case {
+    std::vector<std::uint16_t> Keys;
+    std::vector<std::size_t> Ascending;
+    std::vector<std::size_t> Descending;
+  };
+  const Case cases[] = {
+      {{5, 5, 5}, {2, 1, 0}, {0, 1, 2}},
+      {{1, 2, 1, 2}, {0, 2, 3, 1}, {1, 3, 0, 2}},
+      {{3, 1, 2, 1, 3}, {1, 3, 2, 4, 0}, {0, 4, 2, 1, 3}},
+      {{65535, 1}, {1, 0}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    for (bool ascending : {true, false}) {
+      std::vector<StudentRec> records;
+      for (std::size_t i = 0; i < c.Keys.size(); ++i) {
+        records.push_back(Tagged(i));
+        records.back().Speciality = c.Keys[i];
+      }
+      std::vector<StudentRec> passes = records;
+      ExchangePasses(passes.data(), Last(passes), 4, ascending);
+      SortRecords(records.data(), Last(records), 4, ascending);
+      const std::vector<std::size_t>& expected = ascending ? c.Ascending : c.Descending;
+      EXPECT_EQ(Tags(passes), expected) << "the passes themselves, " << ascending;
+      EXPECT_EQ(Tags(records), expected) << ascending;
+    }
+  }
+}
+
+TEST(SortRecords, EachKeySortsByItsOwnField) {
+  // Ascending code page order of distinct texts, and the same for numbers;
+  // the other fields of the same kind run the other way.
+  const std::vector<std::string> texts = {"007",     "Smith",   "Zed",  "abc",  "Иванов",
+                                          "Иванова", "Яковлев", "абрамов", "яшин", "Ёлкин"};
+  const std::vector<std::uint16_t> numbers = {0, 1, 9, 10, 1999, 32767, 32768, 40000, 65534, 65535};
+  for (SortKey key = 0; key < SortKeyCount; ++key) {
+    const std::size_t count = texts.size();
+    std::vector<StudentRec> records;
+    for (std::size_t i = 0; i < count; ++i) {
+      // Tag i is the place the record must reach; they start scrambled.
+      std::size_t at = (i * 7 + 3) % count;
+      StudentRec rec = Tagged(at);
+      for (SortKey other = 0; other < SortKeyCount; ++other) {
+        std::size_t pick = other == key ? at : count - 1 - at;
+        SetKey(rec, other, numbers[pick], Utf8ToCp866(texts[pick]));
+      }
+      records.push_back(rec);
+    }
+    for (bool ascending : {true, false}) {
+      SortRecords(records.data(), Last(records), key, ascending);
+      std::vector<std::size_t> tags = Tags(records);
+      for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(tags[i], ascending ? i : count - 1 - i) << "key " << key << " at " << i;
+    }
+  }
+}
+
+TEST(SortRecords, NoRecordOrOneRecordIsLeftAlone) {
+  StudentRec one = Tagged(1);
+  one.Number = 9;
+  StudentRec before = one;
+  SortRecords(&one, 0, 0, true);
+  EXPECT_EQ(std::memcmp(&one, &before, sizeof one), 0);
+  SortRecords(nullptr, -1, 1, false);
+}
+
+TEST(SwapRecords, ExchangesTheWholeRecords) {
+  StudentRec a = MakeRecord({.Number = 1, .SecName = "Иванов", .Deleted = 1});
+  SetSlot(a, 10, 3, 5);
+  StudentRec b = MakeRecord({.Number = 2, .SecName = "Петров", .Enter = 1999});
+  const StudentRec a0 = a, b0 = b;
+  SwapRecords(a, b);
+  EXPECT_EQ(std::memcmp(&a, &b0, sizeof a), 0);
+  EXPECT_EQ(std::memcmp(&b, &a0, sizeof b), 0);
+}
+
+}  // namespace
