@@ -23,7 +23,7 @@ void ArrangeTies(const std::size_t* members, std::size_t m, const std::vector<st
   std::size_t passed = 0;  // the p reached so far
   for (std::size_t t = 0; t < m; ++t) {
     std::size_t p = greater[members[t]];
-    if (size > 0) offset = (offset + (p - passed)) % size;
+    if (size > 0 && p != passed) offset = (offset + (p - passed)) % size;
     passed = p;
     inserted[t] = offset;
     ++size;
@@ -39,7 +39,11 @@ void ArrangeTies(const std::size_t* members, std::size_t m, const std::vector<st
     queue[slot] = members[t];
   }
   // The queue's back is A[offset - 1]; it is read from there backwards.
-  for (std::size_t j = 0; j < m; ++j) out[j] = queue[(offset + m - 1 - j) % m];
+  std::size_t at = offset == 0 ? m : offset;
+  for (std::size_t j = 0; j < m; ++j) {
+    out[j] = queue[--at];
+    if (at == 0) at = m;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <string_view>
 
 namespace {
@@ -23,17 +22,19 @@ std::size_t RankNumbers(const StudentRec* records, std::size_t count, SortKey ke
 
 std::size_t RankTexts(const StudentRec* records, std::size_t count, SortKey key,
                       std::vector<std::size_t>& ranks) {
-  std::vector<std::string_view> texts(count);
-  for (std::size_t i = 0; i < count; ++i) texts[i] = KeyText(records[i], key);
-  std::vector<std::size_t> byText(count);
-  std::iota(byText.begin(), byText.end(), std::size_t{0});
+  struct Keyed {
+    std::string_view Text;
+    std::size_t Index;
+  };
+  std::vector<Keyed> byText(count);
+  for (std::size_t i = 0; i < count; ++i) byText[i] = {KeyText(records[i], key), i};
   std::sort(byText.begin(), byText.end(),
-            [&](std::size_t a, std::size_t b) { return TextLess(texts[a], texts[b]); });
+            [](const Keyed& a, const Keyed& b) { return TextLess(a.Text, b.Text); });
   ranks.resize(count);
   std::size_t distinct = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0 && texts[byText[k]] != texts[byText[k - 1]]) ++distinct;
-    ranks[byText[k]] = distinct;
+    if (k > 0 && byText[k].Text != byText[k - 1].Text) ++distinct;
+    ranks[byText[k].Index] = distinct;
   }
   return count == 0 ? 0 : distinct + 1;
 }

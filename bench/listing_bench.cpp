@@ -1,0 +1,104 @@
+// The listing's sort on the largest register whose records can all carry
+// their own number, against std::stable_sort of the same records by the same
+// key in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "listing/sort_records.h"
+
+namespace {
+
+constexpr std::size_t Records = 65535;
+
+enum class Keys { RandomTies, AllEqual, Alternating, Sorted, Reversed };
+
+// Birth carries the keys; SecName one of eight surnames picked by the key.
+std::vector<StudentRec> MakeRegister(Keys keys) {
+  static const char* const surnames[] = {"Иванов", "Петров", "Сидоров", "Смирнов",
+                                         "Кузнецов", "Попов", "Васильев", "Соколов"};
+  std::mt19937 rng(12345);
+  std::vector<StudentRec> records(Records);
+  for (std::size_t i = 0; i < Records; ++i) {
+    StudentRec& rec = records[i];
+    std::memset(&rec, 0, sizeof rec);
+    rec.Number = static_cast<std::uint16_t>(i + 1);
+    std::uint16_t value = 0;
+    switch (keys) {
+      case Keys::RandomTies: value = static_cast<std::uint16_t>(rng() % 8); break;
+      case Keys::AllEqual: value = 1; break;
+      case Keys::Alternating: value = static_cast<std::uint16_t>(1 + i % 2); break;
+      case Keys::Sorted: value = static_cast<std::uint16_t>(i); break;
+      case Keys::Reversed: value = static_cast<std::uint16_t>(Records - 1 - i); break;
+    }
+    rec.Birth = value;
+    SetField(rec.SecName, Utf8ToCp866(surnames[value % 8]));
+  }
+  return records;
+}
+
+void BM_SortRecords(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
+  const std::vector<StudentRec> original = MakeRegister(keys);
+  std::vector<StudentRec> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = original;
+    state.ResumeTiming();
+    SortRecords(work.data(), static_cast<std::int64_t>(work.size()) - 1, key, ascending);
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+
+void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
+  const std::vector<StudentRec> original = MakeRegister(keys);
+  std::vector<StudentRec> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = original;
+    state.ResumeTiming();
+    if (ascending) {
+      std::stable_sort(work.begin(), work.end(), [key](const StudentRec& a, const StudentRec& b) {
+        return KeyLess(a, b, key);
+      });
+    } else {
+      std::stable_sort(work.begin(), work.end(), [key](const StudentRec& a, const StudentRec& b) {
+        return KeyLess(b, a, key);
+      });
+    }
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+
+bool RegisterAll() {
+  struct Case {
+    const char* Name;
+    Keys Kind;
+    SortKey Key;
+  };
+  const Case cases[] = {
+      {"RandomTies", Keys::RandomTies, 2},     {"AllEqual", Keys::AllEqual, 2},
+      {"Alternating", Keys::Alternating, 2},   {"Sorted", Keys::Sorted, 2},
+      {"Reversed", Keys::Reversed, 2},         {"RandomTiesText", Keys::RandomTies, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool ascending : {true, false}) {
+      std::string suffix = std::string("/") + c.Name + (ascending ? "/ascending" : "/descending");
+      benchmark::RegisterBenchmark(("SortRecords" + suffix).c_str(), BM_SortRecords, c.Kind, c.Key,
+                                   ascending)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("StableSort" + suffix).c_str(), BM_StableSort, c.Kind, c.Key,
+                                   ascending)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}
+
+const bool Registered = RegisterAll();
+
+}  // namespace
