@@ -42,25 +42,28 @@ std::vector<StudentRec> MakeRegister(Keys keys) {
   return records;
 }
 
-void BM_SortRecords(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
+// Times sort on a fresh copy of the register each round.
+template <typename Sort>
+void TimeSort(benchmark::State& state, Keys keys, Sort sort) {
   const std::vector<StudentRec> original = MakeRegister(keys);
   std::vector<StudentRec> work;
   for (auto _ : state) {
     state.PauseTiming();
     work = original;
     state.ResumeTiming();
-    SortRecords(work.data(), static_cast<std::int64_t>(work.size()) - 1, key, ascending);
+    sort(work);
     benchmark::DoNotOptimize(work.data());
   }
 }
 
+void BM_SortRecords(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
+  TimeSort(state, keys, [&](std::vector<StudentRec>& work) {
+    SortRecords(work.data(), static_cast<std::int64_t>(work.size()) - 1, key, ascending);
+  });
+}
+
 void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
-  const std::vector<StudentRec> original = MakeRegister(keys);
-  std::vector<StudentRec> work;
-  for (auto _ : state) {
-    state.PauseTiming();
-    work = original;
-    state.ResumeTiming();
+  TimeSort(state, keys, [&](std::vector<StudentRec>& work) {
     if (ascending) {
       std::stable_sort(work.begin(), work.end(), [key](const StudentRec& a, const StudentRec& b) {
         return KeyLess(a, b, key);
@@ -70,8 +73,7 @@ void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascendi
         return KeyLess(b, a, key);
       });
     }
-    benchmark::DoNotOptimize(work.data());
-  }
+  });
 }
 
 bool RegisterAll() {
