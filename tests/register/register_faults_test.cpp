@@ -62,7 +62,12 @@ void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& tab
         faulty.FailAt = k;
         faulty.How = how;
         UseFiles use(faulty);
-        r = RunProgram(AddScript({Answers}));
+        // A failed opening ends the command before the form: typing the form
+        // anyway would hand its digits to the main menu as commands.
+        bool beforeForm = std::string(table[k - 1].Message) == IoError &&
+                          table[k - 1].Kind != std::string("write") &&
+                          table[k - 1].Kind != std::string("close");
+        r = RunProgram(beforeForm ? KeyScript().Key('2').Key(' ').Key('0') : AddScript({Answers}));
       }
       EXPECT_EQ(LineBeforePause(r), table[k - 1].Message);
       EXPECT_EQ(ScreenText(r.Final), "Good bye");
