@@ -5,6 +5,7 @@
 #include "card/print_marks.h"
 #include "console/console.h"
 #include "console/cp866.h"
+#include "console/file_layer.h"
 #include "console/text_utils.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
@@ -26,7 +27,9 @@ void ExportAt(RecordPos pos) {
   Text name = ReadField(MaxTextLength);
   if (InputEnded()) return;  // a name cut off is no name to write to
   TextSink sink;
-  if (!OpenExportSink(name, sink)) {
+  // The register is never an export file: the text would become records,
+  // and cutting at a Ctrl-Z (a byte of any number 26) would cut records off.
+  if (FileSameAs(name, RegisterName) || !OpenExportSink(name, sink)) {
     WriteIoErrorLine();
     return;
   }

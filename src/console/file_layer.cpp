@@ -48,6 +48,11 @@ struct Posix final : FileSystem {
     return ::ftruncate(h, static_cast<off_t>(size)) == 0;
   }
   bool Close(int h) override { return ::close(h) == 0; }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+  }
 };
 
 FileSystem* current = nullptr;
@@ -113,4 +118,8 @@ bool FileClose(FileHandle& f) {
   bool ok = Files().Close(f.Id);
   f.Id = -1;
   return ok;
+}
+
+bool FileSameAs(const Text& a, const Text& b) {
+  return !a.empty() && !b.empty() && Files().SameFile(SystemPath(a), SystemPath(b));
 }

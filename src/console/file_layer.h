@@ -27,6 +27,9 @@ struct FileSystem {
   virtual long Write(int handle, const void* buffer, std::size_t count) = 0;
   virtual bool Truncate(int handle, std::uint64_t size) = 0;
   virtual bool Close(int handle) = 0;
+  // True when both paths name one existing file (links included). Opens
+  // nothing; by default only equal paths do.
+  virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
 };
 
 FileSystem& PosixFileSystem();
@@ -53,3 +56,5 @@ bool FileWrite(FileHandle f, const void* buffer, std::size_t count);
 bool FileTruncate(FileHandle f, std::uint64_t size);
 // Closes in every case; false if the close reported a failure.
 bool FileClose(FileHandle& f);
+// True when the two names reach one existing file.
+bool FileSameAs(const Text& a, const Text& b);

@@ -28,6 +28,10 @@ struct FaultyFileSystem final : FileSystem {
   long Write(int h, const void* buffer, std::size_t count) override;
   bool Truncate(int h, std::uint64_t size) override;
   bool Close(int h) override;
+  // Not a counted operation: it opens nothing.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return PosixFileSystem().SameFile(a, b);
+  }
 
  private:
   bool Hit(const char* kind, int handle, const std::string& path = {});

@@ -29,6 +29,9 @@ struct MemoryFileSystem final : FileSystem {
   long Write(int h, const void* buffer, std::size_t count) override;
   bool Truncate(int h, std::uint64_t size) override;
   bool Close(int h) override;
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return Has(a) && Normalise(a) == Normalise(b);
+  }
 
  private:
   struct Handle {
