@@ -1,6 +1,5 @@
 #include "listing/sort_records.h"
 
-#include <utility>
 #include <vector>
 
 #include "listing/exchange_order.h"
@@ -19,15 +18,19 @@ void SortRecords(StudentRec* records, std::int64_t last, SortKey key, bool ascen
   std::size_t distinct = RankKeys(records, count, key, ranks);
   std::vector<std::size_t> order = ExchangeSortOrder(ranks, distinct, ascending);
 
-  // dest[i]: where the record now at i belongs. Each exchange puts one record
-  // in its place.
-  std::vector<std::size_t>& dest = ranks;
-  for (std::size_t k = 0; k < count; ++k) dest[order[k]] = k;
-  for (std::size_t i = 0; i < count; ++i) {
-    while (dest[i] != i) {
-      std::size_t j = dest[i];
-      SwapRecords(records[i], records[j]);
-      std::swap(dest[i], dest[j]);
+  // Each cycle of the order is followed once, holding its first record: every
+  // record is copied once, into its final place.
+  for (std::size_t start = 0; start < count; ++start) {
+    if (order[start] == start) continue;
+    StudentRec held = records[start];
+    std::size_t to = start;
+    while (order[to] != start) {
+      std::size_t from = order[to];
+      records[to] = records[from];
+      order[to] = to;
+      to = from;
     }
+    records[to] = held;
+    order[to] = to;
   }
 }
