@@ -1,11 +1,203 @@
 #include "console/terminal_device.h"
 
-#include <cstdio>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-// Placeholder until the curses back end lands.
-ConsoleDevice* OpenTerminal() {
-  std::fputs("qorvan: the terminal back end is not built yet\n", stderr);
-  return nullptr;
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <ncurses.h>
+#include <term.h>
+
+#include "console/cp866.h"
+#include "console/terminal_input.h"
+#include "console/terminal_signals.h"
+#include "console/terminal_view.h"
+
+// Curses is used for output and the terminal's modes only; keys are read
+// from the file descriptor and decoded by our own decoder.
+
+namespace {
+
+struct CursesTerminal final : ConsoleDevice {
+  TerminalInput In;
+  ScreenModel Last = {};
+  bool Shown = false;
+
+  bool KeyReady() override;
+  bool NextKey(std::uint8_t& code) override;
+  void Show(const ScreenModel& screen) override;
+  void Draw();
+  void Resize();
+};
+
+CursesTerminal* terminal = nullptr;
+
+void CursesTerminal::Draw() {
+  if (!Shown) return;
+  TerminalView v = FitView(LINES, COLS, Last.Row);
+  if (v.Rows <= 0 || v.Cols <= 0) return;
+  for (int i = 0; i < v.Rows; ++i) {
+    cchar_t cells[ScreenCols];
+    const std::uint8_t* row = Last.Cells[v.Top - 1 + i];
+    for (int c = 0; c < v.Cols; ++c) {
+      wchar_t glyph[2] = {static_cast<wchar_t>(Cp866Glyph(row[c])), L'\0'};
+      setcchar(&cells[c], glyph, A_NORMAL, 0, nullptr);
+    }
+    // Placing a whole row moves no cursor, so the bottom-right cell is no error.
+    mvwadd_wchnstr(stdscr, i, 0, cells, v.Cols);
+  }
+  wmove(stdscr, Last.Row - v.Top, std::min(Last.Col, v.Cols) - 1);
+  wrefresh(stdscr);
 }
 
-void CloseTerminal(const ScreenModel&) {}
+void CursesTerminal::Resize() {
+  winsize ws = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    resizeterm(ws.ws_row, ws.ws_col);
+  }
+  // The terminal may have moved or dropped what it showed: paint it all anew.
+  clearok(curscr, TRUE);
+  Draw();
+}
+
+bool CursesTerminal::KeyReady() {
+  for (;;) {
+    if (In.Ended || !In.Codes.empty()) return true;
+    switch (PollInput(In, false)) {
+      case InputEvent::Idle: return false;
+      case InputEvent::Resized: Resize(); break;
+      default: break;
+    }
+  }
+}
+
+bool CursesTerminal::NextKey(std::uint8_t& code) {
+  for (;;) {
+    if (In.Ended) return false;
+    if (!In.Codes.empty()) {
+      code = In.Codes.front();
+      In.Codes.pop_front();
+      return true;
+    }
+    if (PollInput(In, true) == InputEvent::Resized) Resize();
+  }
+}
+
+void CursesTerminal::Show(const ScreenModel& screen) {
+  Last = screen;
+  Shown = true;
+  Draw();
+}
+
+// The terminal is taken as UTF-8 whatever the locale says, since keys are
+// decoded as UTF-8 too.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool HasCapability(const char* name) {
+  char* cap = tigetstr(name);
+  return cap != nullptr && cap != reinterpret_cast<char*>(-1);
+}
+
+std::string collected;
+int Collect(int ch) {
+  collected.push_back(static_cast<char>(ch));
+  return ch;
+}
+
+std::string Capability(const char* name) {
+  collected.clear();
+  if (HasCapability(name)) tputs(tigetstr(name), 1, Collect);
+  return collected;
+}
+
+// The screen as it stays in the terminal after the program: curses kept it
+// on the alternate screen, which endwin has put away, so it is written again
+// on the normal one: a cleared screen, the rows up to the last non-blank one
+// and the cursor where the program left it.
+std::string FinalScreen(const ScreenModel& last) {
+  std::string out = Capability("clear");
+  int lastRow = 0;
+  for (int r = ScreenRows; r >= 1 && lastRow == 0; --r) {
+    for (std::uint8_t cell : last.Cells[r - 1]) {
+      if (cell != ' ') {
+        lastRow = r;
+        break;
+      }
+    }
+  }
+  for (int r = 1; r <= lastRow; ++r) {
+    if (r > 1) out += "\r\n";
+    int end = ScreenCols;
+    while (end > 0 && last.Cells[r - 1][end - 1] == ' ') --end;
+    for (int c = 0; c < end; ++c) AppendUtf8(out, Cp866Glyph(last.Cells[r - 1][c]));
+  }
+  if (last.Row > lastRow) {
+    for (int r = std::max(lastRow, 1); r < last.Row; ++r) out += "\r\n";
+    out.append(static_cast<std::size_t>(last.Col - 1), ' ');
+  } else if (HasCapability("cup")) {
+    collected.clear();
+    tputs(tiparm(tigetstr("cup"), last.Row - 1, last.Col - 1), 1, Collect);
+    out += collected;
+  }
+  return out;
+}
+
+void WriteAll(const std::string& s) {
+  std::size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = write(STDOUT_FILENO, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+ConsoleDevice* OpenTerminal() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fputs("qorvan: standard input and standard output must be a terminal\n", stderr);
+    return nullptr;
+  }
+  UseUtf8Locale();
+  // Before curses starts, so that it leaves these signals to us.
+  CatchSignals();
+  use_tioctl(TRUE);
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "qorvan: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    return nullptr;
+  }
+  if (!HasCapability("cup") || !HasCapability("clear")) {
+    endwin();
+    std::fputs("qorvan: the terminal cannot clear the screen or place the cursor\n", stderr);
+    return nullptr;
+  }
+  cbreak();  // keeps the signal keys, so Ctrl+Z suspends and curses repaints on resume
+  noecho();
+  nonl();
+  typeahead(-1);  // curses never reads the keyboard, nor cuts an update short for it
+  static CursesTerminal device;
+  device.In.Fd = STDIN_FILENO;
+  device.In.EscapeDelayMs = EscapeDelayMs(std::getenv("ESCDELAY"));
+  terminal = &device;
+  return terminal;
+}
+
+void CloseTerminal(const ScreenModel& last) {
+  if (terminal == nullptr) return;
+  terminal->Show(last);
+  endwin();
+  WriteAll(FinalScreen(last));
+  terminal = nullptr;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <ctime>
+#include <deque>
+
+#include "console/terminal_keys.h"
+
+// Key codes read from the terminal's file descriptor.
+struct TerminalInput {
+  int Fd = 0;
+  int EscapeDelayMs = DefaultEscapeDelayMs;
+  KeyDecoder Decoder;
+  std::deque<std::uint8_t> Codes;
+  // The terminal is gone, at end of file, or a signal asked the program to end.
+  bool Ended = false;
+  timespec LastByte = {};  // when the decoder last took a byte
+};
+
+enum class InputEvent { Codes, Resized, Ended, Idle };
+
+// Reads what the terminal sent. With block it waits, without spending CPU,
+// until a code is queued, the input ends or the terminal was resized;
+// without block it waits at most the escape delay, to finish a key already
+// begun, and gives Idle when no code came.
+InputEvent PollInput(TerminalInput& in, bool block);

@@ -1,0 +1,233 @@
+#include "console/terminal_keys.h"
+
+#include "console/cp866.h"
+
+namespace {
+
+constexpr std::uint8_t Esc = 27;
+
+void Special(KeyCodes& out, std::uint8_t second) {
+  out.push_back(0);
+  out.push_back(second);
+}
+
+void Reset(KeyDecoder& d) {
+  d.State = DecoderState::Ground;
+  d.ParamCount = 0;
+  d.Overlong = false;
+  d.Due = 0;
+}
+
+// The number of Esc [ n ~ (and of rxvt's variants ending in ^, $ or @).
+std::uint8_t TildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return KeyHome;
+    case 2: return KeyInsert;
+    case 3: return KeyDelete;
+    case 4: case 8: return KeyEnd;
+    case 5: return KeyPgUp;
+    case 6: return KeyPgDn;
+    case 11: case 12: case 13: case 14: case 15: return static_cast<std::uint8_t>(KeyF1 + n - 11);
+    case 17: case 18: case 19: case 20: case 21: return static_cast<std::uint8_t>(KeyF1 + n - 12);
+    case 23: return KeyF11;
+    case 24: return KeyF12;
+    default: return 0;
+  }
+}
+
+// The final letter of Esc [ ... x and Esc O ... x.
+std::uint8_t LetterKey(std::uint8_t f) {
+  switch (f) {
+    case 'A': return KeyUp;
+    case 'B': return KeyDown;
+    case 'C': return KeyRight;
+    case 'D': return KeyLeft;
+    case 'H': return KeyHome;
+    case 'F': return KeyEnd;
+    case 'P': case 'Q': case 'R': case 'S': return static_cast<std::uint8_t>(KeyF1 + f - 'P');
+    default: return 0;
+  }
+}
+
+// The parameters of a key sequence are decimal numbers separated by ';'
+// (the first the key, the second its modifiers, which are ignored). False
+// for anything else, such as the private forms of mouse reports.
+bool FirstNumber(const KeyDecoder& d, int& n) {
+  if (d.Overlong) return false;
+  n = 0;
+  bool first = true;
+  for (int i = 0; i < d.ParamCount; ++i) {
+    std::uint8_t b = d.Params[i];
+    if (b == ';') {
+      first = false;
+    } else if (b >= '0' && b <= '9') {
+      if (first && n < 1000) n = n * 10 + (b - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void FinishCsi(const KeyDecoder& d, std::uint8_t final, KeyCodes& out) {
+  int n = 0;
+  if (!FirstNumber(d, n)) return;
+  std::uint8_t key = 0;
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    key = TildeKey(n);
+  } else {
+    key = LetterKey(final);
+  }
+  if (key != 0) Special(out, key);
+}
+
+// Esc O: cursor and function keys, and the keypad in application mode,
+// whose keys are the characters on them.
+void FinishSs3(const KeyDecoder& d, std::uint8_t final, KeyCodes& out) {
+  int n = 0;
+  if (!FirstNumber(d, n)) return;
+  if (std::uint8_t key = LetterKey(final)) {
+    Special(out, key);
+  } else if (final == 'M') {
+    out.push_back(13);
+  } else if (final >= 'j' && final <= 'y') {
+    out.push_back(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']));
+  } else if (final == 'X') {
+    out.push_back('=');
+  }
+}
+
+void StartUtf8(KeyDecoder& d, std::uint8_t b) {
+  d.State = DecoderState::Utf8;
+  d.Low = 0x80;
+  d.High = 0xBF;
+  if (b < 0xE0) {
+    d.Char = b & 0x1F;
+    d.Due = 1;
+  } else if (b < 0xF0) {
+    d.Char = b & 0x0F;
+    d.Due = 2;
+    if (b == 0xE0) d.Low = 0xA0;   // no overlong forms
+    if (b == 0xED) d.High = 0x9F;  // no surrogates
+  } else {
+    d.Char = b & 0x07;
+    d.Due = 3;
+    if (b == 0xF0) d.Low = 0x90;
+    if (b == 0xF4) d.High = 0x8F;  // nothing above U+10FFFF
+  }
+}
+
+void Ground(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
+  if (b == Esc) {
+    d.State = DecoderState::Escape;
+  } else if (b == 13 || b == 10) {
+    out.push_back(13);
+  } else if (b == 127 || b == 8) {
+    out.push_back(8);
+  } else if (b == 0) {
+    // Ctrl+Space: it would read as the start of a special key.
+  } else if (b < 0x80) {
+    out.push_back(b);
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    StartUtf8(d, b);
+  }
+  // Other bytes cannot start a UTF-8 character.
+}
+
+// Inside Esc [ or Esc O: parameters, then one final byte.
+void Sequence(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
+  if (b >= 0x30 && b <= 0x3F) {
+    if (d.ParamCount < MaxSequenceParams) {
+      d.Params[d.ParamCount++] = b;
+    } else {
+      d.Overlong = true;
+    }
+    return;
+  }
+  if (b >= 0x20 && b <= 0x7E) {
+    if (d.State == DecoderState::Csi) {
+      FinishCsi(d, b, out);
+    } else {
+      FinishSs3(d, b, out);
+    }
+    Reset(d);
+    return;
+  }
+  // A control byte or a non-ASCII byte cuts the sequence short; the byte
+  // itself is a key of its own.
+  Reset(d);
+  Ground(d, b, out);
+}
+
+}  // namespace
+
+void DecoderFeed(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
+  switch (d.State) {
+    case DecoderState::Ground:
+      Ground(d, b, out);
+      return;
+    case DecoderState::Escape:
+      if (b == '[') {
+        d.State = DecoderState::Csi;
+      } else if (b == 'O') {
+        d.State = DecoderState::Ss3;
+      } else {
+        // Esc and a key at once is that key with Alt, which is ignored.
+        Reset(d);
+        Ground(d, b, out);
+      }
+      return;
+    case DecoderState::Csi:
+      if (b == '[' && d.ParamCount == 0) {  // Esc [ [ A..E: the Linux console's F1..F5
+        d.State = DecoderState::LinuxFn;
+        return;
+      }
+      Sequence(d, b, out);
+      return;
+    case DecoderState::Ss3:
+      Sequence(d, b, out);
+      return;
+    case DecoderState::LinuxFn:
+      if (b >= 0x20 && b <= 0x7E) {
+        if (b >= 'A' && b <= 'E') Special(out, static_cast<std::uint8_t>(KeyF1 + b - 'A'));
+        Reset(d);
+      } else {
+        Reset(d);
+        Ground(d, b, out);
+      }
+      return;
+    case DecoderState::Utf8:
+      if (b < d.Low || b > d.High) {
+        // Malformed: the unfinished character is dropped, the byte starts afresh.
+        Reset(d);
+        Ground(d, b, out);
+        return;
+      }
+      d.Char = (d.Char << 6) | (b & 0x3F);
+      d.Low = 0x80;
+      d.High = 0xBF;
+      if (--d.Due == 0) {
+        std::uint8_t code = 0;
+        if (Cp866FromUnicode(d.Char, code)) out.push_back(code);
+        Reset(d);
+      }
+      return;
+  }
+}
+
+void DecoderTimeout(KeyDecoder& d, KeyCodes& out) {
+  if (d.State == DecoderState::Escape) out.push_back(Esc);
+  Reset(d);
+}
+
+bool DecoderPending(const KeyDecoder& d) { return d.State != DecoderState::Ground; }
+
+int EscapeDelayMs(const char* setting) {
+  if (setting == nullptr || *setting == '\0') return DefaultEscapeDelayMs;
+  int ms = 0;
+  for (const char* p = setting; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return DefaultEscapeDelayMs;
+    if (ms < 60000) ms = ms * 10 + (*p - '0');
+  }
+  return ms < 60000 ? ms : 60000;
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Turns the bytes a terminal sends for typed keys into the program's key
+// codes: UTF-8 characters become their code page 866 codes, Enter 13, Esc 27,
+// Backspace 8, and the escape sequences of special keys a 0 followed by the
+// second code of the classic PC keyboard. Anything else is dropped, so any
+// byte stream gives only well-formed codes.
+
+// Second codes of the special keys.
+inline constexpr std::uint8_t KeyF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t KeyF11 = 133;
+inline constexpr std::uint8_t KeyF12 = 134;
+inline constexpr std::uint8_t KeyHome = 71;
+inline constexpr std::uint8_t KeyUp = 72;
+inline constexpr std::uint8_t KeyPgUp = 73;
+inline constexpr std::uint8_t KeyLeft = 75;
+inline constexpr std::uint8_t KeyRight = 77;
+inline constexpr std::uint8_t KeyEnd = 79;
+inline constexpr std::uint8_t KeyDown = 80;
+inline constexpr std::uint8_t KeyPgDn = 81;
+inline constexpr std::uint8_t KeyInsert = 82;
+inline constexpr std::uint8_t KeyDelete = 83;
+
+enum class DecoderState : std::uint8_t {
+  Ground,    // between keys
+  Escape,    // after Esc: a lone Esc, or the start of a sequence
+  Csi,       // after Esc [
+  Ss3,       // after Esc O
+  LinuxFn,   // after Esc [ [ (F1..F5 of the Linux console)
+  Utf8,      // inside a multi-byte character
+};
+
+inline constexpr int MaxSequenceParams = 16;
+
+struct KeyDecoder {
+  DecoderState State = DecoderState::Ground;
+  // Parameter bytes of the sequence being read; Overlong once they no longer fit.
+  std::uint8_t Params[MaxSequenceParams] = {};
+  std::uint8_t ParamCount = 0;
+  bool Overlong = false;
+  // The character being assembled, the continuation bytes still due and the
+  // range the next one must lie in (no overlong forms, no surrogates).
+  char32_t Char = 0;
+  std::uint8_t Due = 0;
+  std::uint8_t Low = 0x80;
+  std::uint8_t High = 0xBF;
+};
+
+using KeyCodes = std::vector<std::uint8_t>;
+
+// Takes one byte from the terminal; appends the codes it completes.
+void DecoderFeed(KeyDecoder& d, std::uint8_t byte, KeyCodes& out);
+// No byte came within the escape delay: a lone Esc is the Esc key, anything
+// unfinished is dropped.
+void DecoderTimeout(KeyDecoder& d, KeyCodes& out);
+// True while the decoder holds the start of a key; the caller then waits at
+// most the escape delay for the rest.
+bool DecoderPending(const KeyDecoder& d);
+
+inline constexpr int DefaultEscapeDelayMs = 25;
+// The escape delay in milliseconds: the ESCDELAY setting of the environment
+// when it is a plain number (null when unset), otherwise 25.
+int EscapeDelayMs(const char* setting);

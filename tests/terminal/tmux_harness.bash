@@ -1,0 +1,156 @@
+# Shared helpers for the tests that drive the built program in a real
+# terminal: tmux, detached, 80x25, UTF-8 locale, a fresh empty directory.
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.bash" "$1"   # $1: the qorvan binary
+#   start_qorvan                 # the program in its own pane, cwd "$WORK"
+#   wait_for_text "Основное меню"
+#   send_keys F1 Escape          # tmux key names, sent one by one
+#   type_text "ж"                # literal UTF-8 text
+#   [[ $(screen_row 3) == "--- Основное меню ---" ]] || fail "menu title"
+#   code=$(wait_exit)            # the program's exit status
+#
+# Everything lives under one temporary folder and one tmux server of its own,
+# both removed when the test script ends.
+
+set -euo pipefail
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+QORVAN=$(realpath "${1:?usage: $0 path/to/qorvan}")
+[[ -x $QORVAN ]] || { echo "FAIL: $QORVAN is not an executable" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
+
+HARNESS_ROOT=$(mktemp -d)
+WORK=$HARNESS_ROOT/work  # the program's current directory, empty at the start
+CTL=$HARNESS_ROOT/ctl    # the harness's own files, out of the program's sight
+mkdir "$WORK" "$CTL"
+TMUX_SOCKET=qorvan-test-$$
+SESSION=qorvan
+unset TMUX
+
+tmx() { tmux -L "$TMUX_SOCKET" -f "$CTL/tmux.conf" "$@"; }
+
+harness_cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$HARNESS_ROOT"
+}
+trap harness_cleanup EXIT
+
+cat >"$CTL/tmux.conf" <<'EOF'
+set -g status off
+set -g default-terminal tmux-256color
+set -g history-limit 0
+EOF
+infocmp tmux-256color >/dev/null 2>&1 || echo 'set -g default-terminal screen' >>"$CTL/tmux.conf"
+
+# The whole screen as text, then the pane's state, on standard error.
+fail() {
+  {
+    echo "FAIL: $*"
+    echo "--- screen:"
+    tmx capture-pane -p -t "$SESSION" 2>/dev/null || echo "(no pane)"
+    echo "--- cursor $(cursor 2>/dev/null || echo '?'), exit code $(cat "$CTL/exit_code" 2>/dev/null || echo 'none yet')"
+  } >&2
+  exit 1
+}
+
+# Starts the program in a pane of COLS x ROWS (80x25). The pane's command
+# runs it, records its exit status and the terminal's modes afterwards, then
+# keeps the pane open so that what the program left on it can be read.
+# With QORVAN_IGNORE_HUP=1 the program starts with SIGHUP ignored (as nohup).
+start_qorvan() {
+  local cols=${1:-80} rows=${2:-25}
+  # The program runs in the foreground (a background job could not read the
+  # terminal); the inner shell records its own pid, which exec hands on.
+  cat >"$CTL/run.sh" <<EOF
+cd '$WORK' || exit 1
+[ "\${QORVAN_IGNORE_HUP:-0}" = 1 ] && trap '' HUP
+sh -c 'echo \$\$ >"$CTL/pid"; exec "$QORVAN"'
+echo \$? >'$CTL/exit_code.tmp'
+stty -a >'$CTL/stty' 2>&1
+mv '$CTL/exit_code.tmp' '$CTL/exit_code'
+exec sleep 100000
+EOF
+  tmx new-session -d -s "$SESSION" -x "$cols" -y "$rows" \
+    "env QORVAN_IGNORE_HUP=${QORVAN_IGNORE_HUP:-0} sh '$CTL/run.sh'"
+  local size
+  size=$(tmx display -p -t "$SESSION" '#{pane_width}x#{pane_height}')
+  [[ $size == "${cols}x${rows}" ]] || fail "the pane is $size, not ${cols}x${rows}"
+  wait_until '[[ -s $CTL/pid ]]' 5 || fail "the program did not start"
+}
+
+# The program's process id.
+qorvan_pid() { cat "$CTL/pid"; }
+
+# Runs the condition (a bash expression) until it holds, at most SECONDS (5).
+wait_until() {
+  local cond=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 50; ++i)); do
+    eval "$cond" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+send_keys() {
+  local key
+  for key in "$@"; do
+    tmx send-keys -t "$SESSION" "$key"
+    # Keys sent together would arrive as one escape sequence (Alt+key).
+    sleep 0.05
+  done
+}
+type_text() { tmx send-keys -t "$SESSION" -l "$1"; }
+
+screen_text() { tmx capture-pane -p -t "$SESSION"; }
+# Row N (from 1), blanks at its end removed.
+screen_row() { screen_text | sed -n "${1}p"; }
+# The cursor as "column,row", counted from 1.
+cursor() {
+  local xy
+  xy=$(tmx display -p -t "$SESSION" '#{cursor_x},#{cursor_y}')
+  echo "$((${xy%,*} + 1)),$((${xy#*,} + 1))"
+}
+alternate_screen_on() { [[ $(tmx display -p -t "$SESSION" '#{alternate_on}') == 1 ]]; }
+
+wait_for_text() {
+  local text=$1 limit=${2:-5}
+  wait_until 'screen_text | grep -qF -- "$text"' "$limit" || fail "no \"$text\" on the screen after ${limit}s"
+}
+
+# Waits until the screen has not changed for a quarter of a second.
+wait_for_quiet_screen() {
+  local before after i
+  before=$(screen_text)
+  for ((i = 0; i < 100; ++i)); do
+    sleep 0.25
+    after=$(screen_text)
+    [[ $after == "$before" ]] && return 0
+    before=$after
+  done
+  fail "the screen never settled"
+}
+
+# Waits for the program to end (at most SECONDS, 5) and prints its exit status.
+wait_exit() {
+  local limit=${1:-5}
+  wait_until '[[ -s $CTL/exit_code ]]' "$limit" || fail "the program did not end within ${limit}s"
+  cat "$CTL/exit_code"
+}
+
+# The terminal's modes as stty -a printed them after the program ended.
+modes_after_exit() { cat "$CTL/stty"; }
+
+# Fails unless the terminal was left as a shell wants it: the normal screen,
+# line editing and echo on.
+expect_normal_terminal() {
+  alternate_screen_on && fail "the pane is still on the alternate screen"
+  local modes
+  modes=$(modes_after_exit)
+  for flag in icanon echo isig icrnl opost onlcr; do
+    grep -qw -- "$flag" <<<"$modes" || fail "terminal mode $flag is off after the exit: $modes"
+  done
+}
+
+# Capture of everything the program writes to the terminal, for counting bytes.
+record_output() { tmx pipe-pane -o -t "$SESSION" "cat >>'$CTL/output'"; }
+output_bytes() { stat -c %s "$CTL/output" 2>/dev/null || echo 0; }
