@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing qorvan need, if any
+# is missing. Installing needs root; otherwise it names what is missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake make
+  libncurses-dev                   # the terminal (ncursesw)
+  libgtest-dev libbenchmark-dev    # unit tests and benchmarks
+  tmux                             # tests in a real terminal
+  groff man-db                     # the manual page and its test
+)
+
+if ! command -v dpkg-query >/dev/null; then
+  echo "Not a Debian system: make sure these are installed: ${packages[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+((${#missing[@]} == 0)) && exit 0
+
+if ((EUID != 0)); then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them as root: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
