@@ -63,11 +63,15 @@ start_qorvan() {
   # terminal); the inner shell records its own pid, which exec hands on.
   cat >"$CTL/run.sh" <<EOF
 cd '$WORK' || exit 1
+# Ctrl+C reaches the whole foreground group: this shell outlives it, while
+# the program gets the signal as the terminal sends it.
+trap : INT QUIT
 [ "\${QORVAN_IGNORE_HUP:-0}" = 1 ] && trap '' HUP
 sh -c 'echo \$\$ >"$CTL/pid"; exec "$QORVAN"'
 echo \$? >'$CTL/exit_code.tmp'
-stty -a >'$CTL/stty' 2>&1
 mv '$CTL/exit_code.tmp' '$CTL/exit_code'
+stty -a >'$CTL/stty.tmp' 2>&1 || exit 0  # the terminal is gone
+mv '$CTL/stty.tmp' '$CTL/stty'
 exec sleep 100000
 EOF
   tmx new-session -d -s "$SESSION" -x "$cols" -y "$rows" \
@@ -77,6 +81,36 @@ EOF
   [[ $size == "${cols}x${rows}" ]] || fail "the pane is $size, not ${cols}x${rows}"
   wait_until '[[ -s $CTL/pid ]]' 5 || fail "the program did not start"
 }
+
+# An interactive shell in the pane, in "$WORK", with the prompt "$ ", for
+# what needs job control; type the program's name into it.
+start_shell() {
+  local cols=${1:-80} rows=${2:-25}
+  tmx new-session -d -s "$SESSION" -x "$cols" -y "$rows" -c "$WORK" \
+    "env PS1='$ ' bash --norc --noprofile -i"
+  wait_for_text '$'
+}
+
+# Ends the pane and forgets what the last run left, for another scenario.
+end_session() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -f "$CTL"/{pid,exit_code,exit_code.tmp,stty,stty.tmp,output}
+}
+
+resize_terminal() { tmx resize-window -t "$SESSION" -x "$1" -y "$2"; }
+
+# True while the process runs (a zombie counts as ended).
+running() { [[ -r /proc/$1/stat ]] && [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+# The process that the shell of the pane started last.
+pane_child_pid() {
+  local shell f
+  shell=$(tmx display -p -t "$SESSION" '#{pane_pid}')
+  for f in /proc/[0-9]*/stat; do
+    awk -v p="$shell" '$4 == p {print $1}' "$f" 2>/dev/null
+  done | sort -n | tail -1
+}
+# CPU time the process has used so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # The program's process id.
 qorvan_pid() { cat "$CTL/pid"; }
@@ -138,16 +172,20 @@ wait_exit() {
 }
 
 # The terminal's modes as stty -a printed them after the program ended.
-modes_after_exit() { cat "$CTL/stty"; }
+modes_after_exit() {
+  wait_until '[[ -s $CTL/stty ]]' 5 || fail "no terminal modes were recorded after the exit"
+  cat "$CTL/stty"
+}
 
 # Fails unless the terminal was left as a shell wants it: the normal screen,
 # line editing and echo on.
 expect_normal_terminal() {
   alternate_screen_on && fail "the pane is still on the alternate screen"
-  local modes
+  local modes flag
   modes=$(modes_after_exit)
   for flag in icanon echo isig icrnl opost onlcr; do
-    grep -qw -- "$flag" <<<"$modes" || fail "terminal mode $flag is off after the exit: $modes"
+    # One word a line: "-echo" is echo off.
+    tr -s ' ;\n' '\n' <<<"$modes" | grep -qx -- "$flag" || fail "terminal mode $flag is off after the exit: $modes"
   done
 }
 
