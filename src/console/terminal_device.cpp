@@ -1,7 +1,9 @@
 #include "console/terminal_device.h"
 
 #include <langinfo.h>
+#include <ncurses.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,9 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <ncurses.h>
-#include <term.h>
 
 #include "console/cp866.h"
 #include "console/terminal_input.h"
@@ -71,9 +70,13 @@ bool CursesTerminal::KeyReady() {
   for (;;) {
     if (In.Ended || !In.Codes.empty()) return true;
     switch (PollInput(In, false)) {
-      case InputEvent::Idle: return false;
-      case InputEvent::Resized: Resize(); break;
-      default: break;
+      case InputEvent::Idle:
+        return false;
+      case InputEvent::Resized:
+        Resize();
+        break;
+      default:
+        break;
     }
   }
 }
@@ -175,7 +178,8 @@ ConsoleDevice* OpenTerminal() {
   use_tioctl(TRUE);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "qorvan: cannot use the terminal type \"%s\"\n", type != nullptr ? type : "");
+    std::fprintf(stderr, "qorvan: cannot use the terminal type \"%s\"\n",
+                 type != nullptr ? type : "");
     return nullptr;
   }
   if (!HasCapability("cup") || !HasCapability("clear")) {

@@ -18,35 +18,26 @@ void Reset(KeyDecoder& d) {
   d.Due = 0;
 }
 
-// The number of Esc [ n ~ (and of rxvt's variants ending in ^, $ or @).
+// The number of Esc [ n ~ (and of rxvt's variants ending in ^, $ or @):
+// vt220 numbers, with rxvt's 7 and 8 for Home and End.
 std::uint8_t TildeKey(int n) {
-  switch (n) {
-    case 1: case 7: return KeyHome;
-    case 2: return KeyInsert;
-    case 3: return KeyDelete;
-    case 4: case 8: return KeyEnd;
-    case 5: return KeyPgUp;
-    case 6: return KeyPgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<std::uint8_t>(KeyF1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<std::uint8_t>(KeyF1 + n - 12);
-    case 23: return KeyF11;
-    case 24: return KeyF12;
-    default: return 0;
-  }
+  static constexpr std::uint8_t keys[] = {0,         KeyHome,   KeyInsert, KeyDelete, KeyEnd,
+                                          KeyPgUp,   KeyPgDn,   KeyHome,   KeyEnd,    0,
+                                          0,         KeyF1,     KeyF1 + 1, KeyF1 + 2, KeyF1 + 3,
+                                          KeyF1 + 4, 0,         KeyF1 + 5, KeyF1 + 6, KeyF1 + 7,
+                                          KeyF1 + 8, KeyF1 + 9, 0,         KeyF11,    KeyF12};
+  return n >= 0 && n < static_cast<int>(sizeof keys) ? keys[n] : 0;
 }
 
 // The final letter of Esc [ ... x and Esc O ... x.
 std::uint8_t LetterKey(std::uint8_t f) {
-  switch (f) {
-    case 'A': return KeyUp;
-    case 'B': return KeyDown;
-    case 'C': return KeyRight;
-    case 'D': return KeyLeft;
-    case 'H': return KeyHome;
-    case 'F': return KeyEnd;
-    case 'P': case 'Q': case 'R': case 'S': return static_cast<std::uint8_t>(KeyF1 + f - 'P');
-    default: return 0;
+  static constexpr char letters[] = "ABCDHFPQRS";
+  static constexpr std::uint8_t keys[] = {KeyUp,  KeyDown, KeyRight,  KeyLeft,   KeyHome,
+                                          KeyEnd, KeyF1,   KeyF1 + 1, KeyF1 + 2, KeyF1 + 3};
+  for (std::size_t i = 0; i < sizeof keys; ++i) {
+    if (static_cast<std::uint8_t>(letters[i]) == f) return keys[i];
   }
+  return 0;
 }
 
 // The parameters of a key sequence are decimal numbers separated by ';'
@@ -220,7 +211,9 @@ void DecoderTimeout(KeyDecoder& d, KeyCodes& out) {
   Reset(d);
 }
 
-bool DecoderPending(const KeyDecoder& d) { return d.State != DecoderState::Ground; }
+bool DecoderPending(const KeyDecoder& d) {
+  return d.State != DecoderState::Ground;
+}
 
 int EscapeDelayMs(const char* setting) {
   if (setting == nullptr || *setting == '\0') return DefaultEscapeDelayMs;

@@ -24,12 +24,12 @@ inline constexpr std::uint8_t KeyInsert = 82;
 inline constexpr std::uint8_t KeyDelete = 83;
 
 enum class DecoderState : std::uint8_t {
-  Ground,    // between keys
-  Escape,    // after Esc: a lone Esc, or the start of a sequence
-  Csi,       // after Esc [
-  Ss3,       // after Esc O
-  LinuxFn,   // after Esc [ [ (F1..F5 of the Linux console)
-  Utf8,      // inside a multi-byte character
+  Ground,   // between keys
+  Escape,   // after Esc: a lone Esc, or the start of a sequence
+  Csi,      // after Esc [
+  Ss3,      // after Esc O
+  LinuxFn,  // after Esc [ [ (F1..F5 of the Linux console)
+  Utf8,     // inside a multi-byte character
 };
 
 inline constexpr int MaxSequenceParams = 16;

@@ -8,8 +8,12 @@ sigset_t waitMask;
 
 constexpr int StopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-void OnStop(int sig) { stopSignal = sig; }
-void OnResize(int) { resized = 1; }
+void OnStop(int sig) {
+  stopSignal = sig;
+}
+void OnResize(int) {
+  resized = 1;
+}
 
 void Catch(int sig, void (*handler)(int)) {
   struct sigaction old = {};
@@ -35,9 +39,13 @@ void CatchSignals() {
   Catch(SIGWINCH, OnResize);
 }
 
-const sigset_t* WaitSignalMask() { return &waitMask; }
+const sigset_t* WaitSignalMask() {
+  return &waitMask;
+}
 
-bool StopSignalled() { return stopSignal != 0; }
+bool StopSignalled() {
+  return stopSignal != 0;
+}
 
 bool TakeResizeSignal() {
   if (resized == 0) return false;

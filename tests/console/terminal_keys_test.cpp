@@ -1,12 +1,12 @@
 #include "console/terminal_keys.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -73,7 +73,8 @@ const KeyCase Cases[] = {
     {{"\x1B[11~\x1B[12~\x1B[13~\x1B[14~\x1B[15~"}, {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},
     {{"\x1B[17~\x1B[18~\x1B[19~\x1B[20~\x1B[21~"}, {0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
     {{"\x1B[23~\x1B[24~"}, {0, 133, 0, 134}},
-    {{"\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E"}, {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},  // Linux console
+    {{"\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E"},
+     {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},  // Linux console
     // Editing keys, with the vt220 and rxvt numbers for Home and End.
     {{"\x1B[1~\x1B[2~\x1B[3~\x1B[4~\x1B[5~\x1B[6~"}, {0, 71, 0, 82, 0, 83, 0, 79, 0, 73, 0, 81}},
     {{"\x1B[7~\x1B[8~"}, {0, 71, 0, 79}},
@@ -86,7 +87,9 @@ const KeyCase Cases[] = {
     {{"\x1B[99~a\x1B[Zb\x1B[<0;10;5Mc\x1B[200~d\x1B[?1;2ce\x1B[[Zf\x1BOzg"},
      {'a', 'b', 'c', 'd', 'e', 'f', 'g'}},
     {{"\x1B[" + std::string(40, '1') + "~a"}, {'a'}},
-    {{"\x1B[1:5A" "a"}, {'a'}},
+    {{"\x1B[1:5A"
+      "a"},
+     {'a'}},
     // A control byte cuts a sequence short and counts as a key itself.
     {{"\x1B[1\r"}, {13}},
     {{"\x1B[1\x1B[B"}, {0, 80}},
@@ -97,15 +100,17 @@ const KeyCase Cases[] = {
     {{"\x1B[", "A"}, {'A'}},
     {{"\x1B[1;", "5A"}, {'5', 'A'}},
     // Malformed UTF-8 is dropped; the byte that broke it starts afresh.
-    {{"\xD0" "a"}, {'a'}},
+    {{"\xD0"
+      "a"},
+     {'a'}},
     {{"\xD0\x1B[A"}, {0, 72}},
-    {{"\xC0\xAF\xC1\xBF"}, {}},          // overlong
-    {{"\xE0\x80\xAF"}, {}},              // overlong
-    {{"\xED\xA0\x80"}, {}},              // a surrogate
-    {{"\xF4\x90\x80\x80"}, {}},          // above U+10FFFF
-    {{"\x80\xBF\xF5\xF8\xFF"}, {}},      // no character starts so
-    {{"\xD0\xB6\xB6"}, {0xA6}},          // a stray continuation
-    {{"\xD0", "\xB6"}, {}},              // cut by the delay
+    {{"\xC0\xAF\xC1\xBF"}, {}},      // overlong
+    {{"\xE0\x80\xAF"}, {}},          // overlong
+    {{"\xED\xA0\x80"}, {}},          // a surrogate
+    {{"\xF4\x90\x80\x80"}, {}},      // above U+10FFFF
+    {{"\x80\xBF\xF5\xF8\xFF"}, {}},  // no character starts so
+    {{"\xD0\xB6\xB6"}, {0xA6}},      // a stray continuation
+    {{"\xD0", "\xB6"}, {}},          // cut by the delay
 };
 
 TEST(KeyDecoder, TurnsTerminalBytesIntoKeyCodes) {
@@ -136,8 +141,8 @@ TEST(KeyDecoder, HoldsAnUnfinishedKeyUntilItEndsOrTheDelayRunsOut) {
 // Whatever arrives, the codes are well formed: a 0 always comes with one of
 // the second codes, and no raw line feed, delete or unfinished Esc leaks out.
 TEST(KeyDecoder, GivesOnlyWellFormedCodesForAnyBytes) {
-  const std::vector<int> seconds = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134,
-                                    71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+  const std::vector<int> seconds = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
+                                    134, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
   // Bytes biased towards the ones that start or continue keys.
   const std::string alphabet = std::string("\x1B\x1B\x1B[[O;~1235AHPz\r\n\x7F\x00", 20) +
                                "\xC2\xD0\xE0\xED\xF0\xF4\x80\x9F\xA0\xBF\xFF";
@@ -154,8 +159,9 @@ TEST(KeyDecoder, GivesOnlyWellFormedCodesForAnyBytes) {
       escapes += out.size() - before;
       ASSERT_EQ(out.size() - before, lone ? 1u : 0u);
     } else {
-      std::uint8_t b = rng() % 4 == 0 ? static_cast<std::uint8_t>(rng())
-                                      : static_cast<std::uint8_t>(alphabet[rng() % alphabet.size()]);
+      std::uint8_t b = rng() % 4 == 0
+                           ? static_cast<std::uint8_t>(rng())
+                           : static_cast<std::uint8_t>(alphabet[rng() % alphabet.size()]);
       DecoderFeed(d, b, out);
     }
   }
@@ -163,7 +169,8 @@ TEST(KeyDecoder, GivesOnlyWellFormedCodesForAnyBytes) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == 0) {
       ASSERT_LT(i + 1, out.size());
-      ASSERT_NE(std::find(seconds.begin(), seconds.end(), out[i + 1]), seconds.end()) << int(out[i + 1]);
+      ASSERT_NE(std::find(seconds.begin(), seconds.end(), out[i + 1]), seconds.end())
+          << int(out[i + 1]);
       ++i;
     } else {
       ASSERT_NE(out[i], 10);

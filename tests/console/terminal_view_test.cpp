@@ -10,14 +10,11 @@ TEST(TerminalView, ShowsTheRowsUpToTheCursorAndTheColumnsThatFit) {
     int Top, Rows, Cols;
   };
   const Case cases[] = {
-      {25, 80, 25, 1, 25, 80},   // exactly the screen
-      {50, 200, 25, 1, 25, 80},  // larger: the top left
-      {24, 80, 12, 1, 24, 80},   // the menu fits in 24 rows
-      {24, 80, 24, 1, 24, 80},
-      {24, 80, 25, 2, 24, 80},   // a prompt on row 25 stays visible
-      {10, 60, 12, 3, 10, 60},
-      {10, 60, 1, 1, 10, 60},
-      {1, 1, 25, 25, 1, 1},
+      {25, 80, 25, 1, 25, 80},                            // exactly the screen
+      {50, 200, 25, 1, 25, 80},                           // larger: the top left
+      {24, 80, 12, 1, 24, 80},                            // the menu fits in 24 rows
+      {24, 80, 24, 1, 24, 80},  {24, 80, 25, 2, 24, 80},  // a prompt on row 25 stays visible
+      {10, 60, 12, 3, 10, 60},  {10, 60, 1, 1, 10, 60},  {1, 1, 25, 25, 1, 1},
   };
   for (const Case& c : cases) {
     TerminalView v = FitView(c.TermRows, c.TermCols, c.CursorRow);
