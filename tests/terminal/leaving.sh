@@ -45,6 +45,8 @@ wait_for_text "0. Закончить работу"
 pid=$(qorvan_pid)
 tmx kill-pane -t "$SESSION"
 wait_until "! running $pid" 5 || fail "the program runs on after its terminal was closed"
+code=$(wait_exit)
+[[ $code == 0 ]] || fail "with the terminal closed: exit code $code"
 end_session
 
 QORVAN_IGNORE_HUP=1 start_qorvan

@@ -30,8 +30,19 @@ unset TMUX
 tmx() { tmux -L "$TMUX_SOCKET" -f "$CTL/tmux.conf" "$@"; }
 
 harness_cleanup() {
+  stop_program
   tmx kill-server >/dev/null 2>&1 || true
   rm -rf "$HARNESS_ROOT"
+}
+
+# Ends a program still running in the pane with SIGTERM, its normal way out,
+# before the pane goes (see the note in start_qorvan).
+stop_program() {
+  local p
+  p=$(pane_child_pid 2>/dev/null) || return 0
+  [[ -n $p && $(readlink "/proc/$p/exe" 2>/dev/null) == "$QORVAN" ]] || return 0
+  kill -TERM "$p" 2>/dev/null || return 0
+  wait_until "! running $p" 5 || true
 }
 trap harness_cleanup EXIT
 
@@ -63,9 +74,12 @@ start_qorvan() {
   # terminal); the inner shell records its own pid, which exec hands on.
   cat >"$CTL/run.sh" <<EOF
 cd '$WORK' || exit 1
-# Ctrl+C reaches the whole foreground group: this shell outlives it, while
-# the program gets the signal as the terminal sends it.
-trap : INT QUIT
+# Ctrl+C and a closing terminal signal the whole group: this shell outlives
+# them (and so records the exit status), while the program gets each signal
+# as it comes. Were this shell to die first, the kernel would also send the
+# exiting program a SIGCONT, which can hang the leak checker of a sanitizer
+# build on its way out.
+trap : INT QUIT HUP
 [ "\${QORVAN_IGNORE_HUP:-0}" = 1 ] && trap '' HUP
 sh -c 'echo \$\$ >"$CTL/pid"; exec "$QORVAN"'
 echo \$? >'$CTL/exit_code.tmp'
@@ -93,6 +107,7 @@ start_shell() {
 
 # Ends the pane and forgets what the last run left, for another scenario.
 end_session() {
+  stop_program
   tmx kill-server >/dev/null 2>&1 || true
   rm -f "$CTL"/{pid,exit_code,exit_code.tmp,stty,stty.tmp,output}
 }
@@ -104,7 +119,7 @@ running() { [[ -r /proc/$1/stat ]] && [[ $(awk '{print $3}' "/proc/$1/stat" 2>/d
 # The process that the shell of the pane started last.
 pane_child_pid() {
   local shell f
-  shell=$(tmx display -p -t "$SESSION" '#{pane_pid}')
+  shell=$(tmx display -p -t "$SESSION" '#{pane_pid}' 2>/dev/null) || return 1
   for f in /proc/[0-9]*/stat; do
     awk -v p="$shell" '$4 == p {print $1}' "$f" 2>/dev/null
   done | sort -n | tail -1
