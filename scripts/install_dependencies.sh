@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev    # unit tests and benchmarks
   tmux                             # tests in a real terminal
   groff man-db                     # the manual page and its test
+  dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
 )
 
 if ! command -v dpkg-query >/dev/null; then
