@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -45,8 +46,15 @@ struct UntilPause final : ConsoleDevice {
   }
 };
 
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
 struct Outcome {
   bool Paused = false;
+  bool FilesClosed = false;
   std::string LastLine;  // the last line with text above the pause prompt
   std::string RegisterBytes;
   std::optional<std::string> ExportBytes;
@@ -70,6 +78,7 @@ Outcome Run(const Sweep& sweep, FaultyFileSystem& fs) {
   if (sweep.ExportBefore) WriteFileBytes(*sweep.ExportName, *sweep.ExportBefore);
   UntilPause console;
   console.Keys = sweep.Keys.Codes;
+  std::size_t open = OpenDescriptors();
   {
     UseFiles use(fs);
     StartConsole(console);
@@ -77,6 +86,7 @@ Outcome Run(const Sweep& sweep, FaultyFileSystem& fs) {
     StopConsole();
   }
   Outcome out;
+  out.FilesClosed = OpenDescriptors() == open;
   out.Paused = console.AtPause.has_value();
   if (out.Paused) {
     for (int row = console.AtPause->Row - 1; row >= 1 && out.LastLine.empty(); --row)
@@ -136,6 +146,7 @@ void RunSweep(const Sweep& sweep) {
       Outcome out = Run(sweep, faulty);
       ++injections;
       ASSERT_TRUE(out.Paused) << "no pause after the command";
+      EXPECT_TRUE(out.FilesClosed);
       // A read in part is only a short read: the reader reads on.
       char expect = partial && kind == "read" ? '.' : sweep.Expect[k - 1];
       switch (expect) {
@@ -198,6 +209,49 @@ TEST(FaultSweep, DeleteARecord) {
   // file, by which time the records are in. Its close decides nothing, nor
   // does the last close of the delete.
   RunSweep({"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), "NNNN..EEEEE."});
+}
+
+// Every one-record command starts with the lookup: the existence test, then
+// the scan, whose failures all mean "not found" but for the read that meets
+// the end of the file and the close.
+const std::string Lookup = "NNNN..";
+// Reading the record found: open, seek, read, and the close, which the
+// register access does not count.
+const std::string ReadAt = "EEE.";
+
+TEST(FaultSweep, ViewARecordWithItsMarks) {
+  RunSweep({"view", ThreeRecords(), KeyScript().Key('4').Line("1").Key('y'), Lookup + ReadAt});
+}
+
+TEST(FaultSweep, SetTwoMarks) {
+  // The record is read and written back within one opening.
+  RunSweep({"set marks", ThreeRecords(),
+            KeyScript().Key('5').Line("3").Line("5").Line("4").Line("1").Line("5").Line("0"),
+            Lookup + "EEE" + "EEE"});
+}
+
+// The block of one export, written piece by piece.
+constexpr std::size_t ExportWrites = 40;
+
+TEST(FaultSweep, ExportToAFileThatEndsInCtrlZ) {
+  // The export file's existence test failing by mistake: the file is opened
+  // without being emptied all the same. Then open, size, seek, read the last
+  // bytes, seek to the Ctrl-Z, cut there, the writes and the close.
+  RunSweep({"export, appending", ThreeRecords(), KeyScript().Key('6').Line("1").Line("отчёт.txt"),
+            Lookup + ReadAt + ".." + "EEEEEE" + std::string(ExportWrites, 'E') + "E", "отчёт.txt",
+            "old text\r\n\x1A"});
+}
+
+TEST(FaultSweep, ExportToANewFile) {
+  RunSweep({"export, new file", ThreeRecords(), KeyScript().Key('6').Line("1").Line("отчёт.txt"),
+            Lookup + ReadAt + "." + "EEE" + std::string(ExportWrites, 'E') + "E", "отчёт.txt"});
+}
+
+TEST(FaultSweep, ListSortedAndSelected) {
+  // No register for the existence test; then a failing load lists nothing,
+  // without a message, and its close decides nothing.
+  RunSweep({"list", ThreeRecords(), KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"),
+            "DD---."});
 }
 
 }  // namespace
