@@ -16,7 +16,7 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
   echo "== installing clang and its fuzzer runtime"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq clang libclang-rt-14-dev >/dev/null
+  apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 fi
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,6 +24,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 cmake --build "$build_dir" -j"$(nproc)" >/dev/null
 
 findings=$build_dir/findings
+rm -rf "$findings"
 mkdir -p "$findings"
 failed=0
 for source in "$source_dir"/fuzz/fuzz_*.cpp; do
