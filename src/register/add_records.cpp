@@ -13,7 +13,7 @@
 void AddRecords() {
   static const Text title = Utf8ToCp866("Вводите данные");
   static const Text again = Utf8ToCp866("Продолжить ввод [y/n] ?");
-  static const Text full = Utf8ToCp866("Ошибка: в базе уже 65535 записей");
+  static const Text full = Utf8ToCp866("Ошибка: в базе не может быть больше 65535 записей");
 
   std::uint64_t count = 0;
   bool opened = FileExists(RegisterName) ? OpenForAppend(count) : CreateForAppend(count);

@@ -175,7 +175,7 @@ TEST(AddRecords, AFormCutOffByTheEndOfInputIsNotAppended) {
 }
 
 TEST(AddRecords, AFullRegisterTakesNoMoreRecords) {
-  const char* const full = "Ошибка: в базе уже 65535 записей";
+  const char* const full = "Ошибка: в базе не может быть больше 65535 записей";
   {
     SCOPED_TRACE("65535 records");
     TempDir dir;
