@@ -17,7 +17,9 @@ struct Expected {
   bool WellFormed;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -44,7 +46,8 @@ Expected ModelNumber(const std::string& text) {
       if (!IsHexDigit(c)) return {0, false};
     std::string significant = WithoutLeadingZeros(digits);
     if (significant.size() > 8) return {0, false};
-    std::uint32_t pattern = significant.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(significant, nullptr, 16));
+    std::uint32_t pattern =
+        significant.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(significant, nullptr, 16));
     if (minus) pattern = ~pattern + 1;
     return {static_cast<std::int32_t>(pattern), true};
   }
@@ -102,7 +105,8 @@ std::vector<Expected> ModelReads(const std::vector<std::string>& lines) {
     while (start < line.size() && static_cast<std::uint8_t>(line[start]) <= 32) ++start;
     if (start == line.size()) continue;
     std::size_t end = start;
-    while (end < line.size() && static_cast<std::uint8_t>(line[end]) > 32 && end - start < 32) ++end;
+    while (end < line.size() && static_cast<std::uint8_t>(line[end]) > 32 && end - start < 32)
+      ++end;
     reads.push_back(ModelNumber(line.substr(start, end - start)));
   }
   reads.push_back({0, false});
@@ -131,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(InputEnded() == last, "read %zu: input ended %d", i, InputEnded());
   }
   CursorPos c = GetCursor();
-  FUZZ_CHECK(c.Col >= 1 && c.Col <= 80 && c.Row >= 1 && c.Row <= 25, "cursor at %d,%d", c.Col, c.Row);
+  FUZZ_CHECK(c.Col >= 1 && c.Col <= 80 && c.Row >= 1 && c.Row <= 25, "cursor at %d,%d", c.Col,
+             c.Row);
   StopConsole();
   return 0;
 }

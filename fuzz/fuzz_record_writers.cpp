@@ -52,9 +52,14 @@ Lines ExpectedCard(const ImageModel& m) {
       Utf8ToCp866("Год рождения:    "), Utf8ToCp866("Адрес:           "),
       Utf8ToCp866("Специальность:   "), Utf8ToCp866("Группа:          "),
       Utf8ToCp866("Год поступления: ")};
-  const std::string values[] = {std::to_string(m.Number()), m.SecName(), m.Name(),
-                                m.Patronymic(), std::to_string(m.Birth()), m.Address(),
-                                std::to_string(m.Speciality()), m.Group(),
+  const std::string values[] = {std::to_string(m.Number()),
+                                m.SecName(),
+                                m.Name(),
+                                m.Patronymic(),
+                                std::to_string(m.Birth()),
+                                m.Address(),
+                                std::to_string(m.Speciality()),
+                                m.Group(),
                                 std::to_string(m.Enter())};
   Lines card;
   for (int i = 0; i < 9; ++i) card.push_back(labels[i] + values[i]);
@@ -107,7 +112,8 @@ void CheckOnScreen(const Lines& lines, Writer write, const char* what) {
     FUZZ_CHECK(ScreenRow(s, row) == Fit(line, ScreenCols), "%s: row %d", what, row);
     ++row;
   }
-  FUZZ_CHECK(s.Col == 1 && s.Row == row, "%s: the cursor at %d,%d, not row %d", what, s.Col, s.Row, row);
+  FUZZ_CHECK(s.Col == 1 && s.Row == row, "%s: the cursor at %d,%d, not row %d", what, s.Col, s.Row,
+             row);
 }
 
 }  // namespace

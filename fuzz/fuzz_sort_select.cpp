@@ -25,14 +25,20 @@ constexpr std::size_t MaxRecords = 300;
 
 using Image = std::vector<std::uint8_t>;
 
-bool IsText(int key) { return key == 1 || key == 3 || key == 5; }
+bool IsText(int key) {
+  return key == 1 || key == 3 || key == 5;
+}
 
 std::uint16_t NumberKey(const ImageModel& m, int key) {
   switch (key) {
-    case 0: return m.Number();
-    case 2: return m.Birth();
-    case 4: return m.Speciality();
-    default: return m.Enter();
+    case 0:
+      return m.Number();
+    case 2:
+      return m.Birth();
+    case 4:
+      return m.Speciality();
+    default:
+      return m.Enter();
   }
 }
 
@@ -45,11 +51,9 @@ bool Less(const Image& a, const Image& b, int key) {
   ImageModel ma{a.data()}, mb{b.data()};
   if (!IsText(key)) return NumberKey(ma, key) < NumberKey(mb, key);
   std::string ta = TextKey(ma, key), tb = TextKey(mb, key);
-  return std::lexicographical_compare(ta.begin(), ta.end(), tb.begin(), tb.end(),
-                                      [](char x, char y) {
-                                        return static_cast<std::uint8_t>(x) <
-                                               static_cast<std::uint8_t>(y);
-                                      });
+  return std::lexicographical_compare(
+      ta.begin(), ta.end(), tb.begin(), tb.end(),
+      [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); });
 }
 
 void ExchangeSort(std::vector<Image>& r, int key, bool ascending) {
@@ -65,15 +69,18 @@ void ExchangeSort(std::vector<Image>& r, int key, bool ascending) {
 std::string Upper(std::string s) {
   for (char& c : s) {
     auto b = static_cast<std::uint8_t>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 160 && b <= 175)) b = static_cast<std::uint8_t>(b - 32);
-    else if (b >= 224 && b <= 239) b = static_cast<std::uint8_t>(b - 80);
+    if ((b >= 'a' && b <= 'z') || (b >= 160 && b <= 175))
+      b = static_cast<std::uint8_t>(b - 32);
+    else if (b >= 224 && b <= 239)
+      b = static_cast<std::uint8_t>(b - 80);
     c = static_cast<char>(b);
   }
   return s;
 }
 
 std::int32_t Le32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+  return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                   static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -90,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = std::min((size - 2 - valuesSize) / RecordSize, MaxRecords);
 
   std::vector<Image> model;
-  for (std::size_t i = 0; i < count; ++i) model.emplace_back(at + i * RecordSize, at + (i + 1) * RecordSize);
+  for (std::size_t i = 0; i < count; ++i)
+    model.emplace_back(at + i * RecordSize, at + (i + 1) * RecordSize);
   std::vector<StudentRec> records(count);
   if (count > 0) std::memcpy(records.data(), at, count * RecordSize);
 
@@ -137,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fails = v < low || v > high;
     }
     std::uint8_t was = model[i][0], now = records[i].Deleted;
-    FUZZ_CHECK(fails || was != 0 ? now != 0 : now == 0, "record %zu: Deleted %u became %u", i, was, now);
+    FUZZ_CHECK(fails || was != 0 ? now != 0 : now == 0, "record %zu: Deleted %u became %u", i, was,
+               now);
     FUZZ_CHECK(std::memcmp(reinterpret_cast<const char*>(&records[i]) + 1, model[i].data() + 1,
                            RecordSize - 1) == 0,
                "the selection changed record %zu outside its Deleted byte", i);

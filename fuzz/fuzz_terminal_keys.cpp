@@ -28,8 +28,11 @@ std::optional<std::vector<char32_t>> Utf8Chars(const std::uint8_t* p, std::size_
   std::vector<char32_t> chars;
   for (std::size_t i = 0; i < n;) {
     std::uint8_t b = p[i];
-    std::size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                   : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    std::size_t len = b < 0x80                 ? 1
+                      : b >= 0xC2 && b <= 0xDF ? 2
+                      : b >= 0xE0 && b <= 0xEF ? 3
+                      : b >= 0xF0 && b <= 0xF4 ? 4
+                                               : 0;
     if (len == 0 || i + len > n) return std::nullopt;
     char32_t c = len == 1 ? b : b & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
@@ -74,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bool escape = d.State == DecoderState::Escape;
       DecoderTimeout(d, out);
       FUZZ_CHECK(!DecoderPending(d), "still pending after the delay");
-      FUZZ_CHECK(out == (escape ? KeyCodes{27} : KeyCodes{}), "the delay after byte %zu gave %zu codes", i,
-                 out.size());
+      FUZZ_CHECK(out == (escape ? KeyCodes{27} : KeyCodes{}),
+                 "the delay after byte %zu gave %zu codes", i, out.size());
       plain = false;
     } else {
       plain = plain && data[i] != 27;
@@ -85,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t c = out[k];
         FUZZ_CHECK(c != 27 && c != 10 && c != 127, "byte %zu gave the code %u", i, c);
         if (c == 0) {
-          FUZZ_CHECK(k + 1 < out.size() && IsSecondCode(out[k + 1]), "byte %zu: a 0 without its key", i);
+          FUZZ_CHECK(k + 1 < out.size() && IsSecondCode(out[k + 1]),
+                     "byte %zu: a 0 without its key", i);
           ++k;
         }
       }
@@ -98,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (plain) {
     if (auto chars = Utf8Chars(data, size)) {
-      FUZZ_CHECK(all == Typed(*chars), "the text of %zu characters gave other codes", chars->size());
+      FUZZ_CHECK(all == Typed(*chars), "the text of %zu characters gave other codes",
+                 chars->size());
     }
   }
   return 0;

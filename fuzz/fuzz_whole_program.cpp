@@ -3,10 +3,13 @@
 // it must end (the script runs out, so every dialogue runs out to the menu),
 // close every file it opened, and change the register only as the commands
 // may: whole records appended over any trailing piece, and in place only the
-// Deleted byte and the marks of live records.
+// Deleted byte and the marks of live records. One file operation may be made
+// to fail, fully or in part; a write cut short may then leave a trailing piece.
 //
-// Input: a flags byte (bit 0: there is a register file), the register's
-// length as two bytes little-endian, that many bytes of register, then keys.
+// Input: a flags byte (bit 0: there is a register file; bit 1: an operation
+// fails, bit 2: in part), the register's length and the number of the
+// operation that fails (from 1), each two bytes little-endian, that many
+// bytes of register, then keys.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -91,7 +94,7 @@ void CheckKept(const StudentRec& before, const StudentRec& after, std::size_t po
   }
 }
 
-void CheckRegister(const std::string& before, const std::string& after) {
+void CheckRegister(const std::string& before, const std::string& after, bool faulted) {
   std::size_t kept = before.size() / RecordSize;
   FUZZ_CHECK(after.size() >= kept * RecordSize, "the register shrank from %zu to %zu bytes",
              before.size(), after.size());
@@ -99,7 +102,7 @@ void CheckRegister(const std::string& before, const std::string& after) {
   if (after.size() == before.size() &&
       after.compare(kept * RecordSize, std::string::npos, before, kept * RecordSize) == 0)
     return;  // nothing appended, the trailing piece untouched
-  FUZZ_CHECK(after.size() % RecordSize == 0,
+  FUZZ_CHECK(after.size() % RecordSize == 0 || faulted,
              "the register of %zu bytes became %zu bytes, not whole records", before.size(),
              after.size());
   for (std::size_t pos = kept; pos < after.size() / RecordSize; ++pos)
@@ -109,20 +112,25 @@ void CheckRegister(const std::string& before, const std::string& after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t Head = 5;
   bool hasRegister = false;
   std::string before;
   std::size_t keysAt = 0;
-  if (size >= 3) {
+  MemoryFileSystem fs;
+  FaultyFileSystem faulty;
+  faulty.Below = &fs;
+  if (size >= Head) {
     hasRegister = (data[0] & 1) != 0;
+    if ((data[0] & 2) != 0) faulty.FailAt = data[3] | (static_cast<std::size_t>(data[4]) << 8);
+    if ((data[0] & 4) != 0) faulty.How = FaultyFileSystem::Fault::Partial;
     std::size_t length = data[1] | (static_cast<std::size_t>(data[2]) << 8);
-    if (length > size - 3) length = size - 3;
-    if (hasRegister) before.assign(reinterpret_cast<const char*>(data) + 3, length);
-    keysAt = 3 + length;
+    if (length > size - Head) length = size - Head;
+    if (hasRegister) before.assign(reinterpret_cast<const char*>(data) + Head, length);
+    keysAt = Head + length;
   }
 
-  MemoryFileSystem fs;
   if (hasRegister) fs.At(RegisterNameUtf8) = before;
-  UseFiles use(fs);
+  UseFiles use(faulty);
   ScriptedConsole console;
   console.Keys.assign(data + keysAt, data + size);
   console.KeepScreens = false;
@@ -135,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fs.OpenHandles() == 0, "%zu files left open", fs.OpenHandles());
   if (hasRegister || fs.Has(RegisterNameUtf8)) {
     FUZZ_CHECK(fs.Has(RegisterNameUtf8), "the register file is gone");
-    CheckRegister(before, fs.At(RegisterNameUtf8));
+    CheckRegister(before, fs.At(RegisterNameUtf8),
+                  faulty.FailAt != 0 && faulty.Log.size() >= faulty.FailAt);
   }
   return 0;
 }

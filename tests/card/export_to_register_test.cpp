@@ -1,10 +1,10 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "card_test_util.h"
-#include "support/memory_files.h"
 #include "support/faulty_files.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ namespace {
 // records behind a byte 26 (here the number of the last record).
 TEST(ExportRecord, TheRegisterIsNeverTheExportFile) {
   std::vector<StudentRec> records = NumberedRecords(26);
-  for (const char* name : {"qorvan.dat", "./qorvan.dat", "sub/../qorvan.dat", "link.dat", "hard.dat"}) {
+  for (const char* name :
+       {"qorvan.dat", "./qorvan.dat", "sub/../qorvan.dat", "link.dat", "hard.dat"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     WriteRegister("qorvan.dat", records);

@@ -1,8 +1,8 @@
 #include "support/memory_files.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "console/file_exists.h"
 #include "support/faulty_files.h"

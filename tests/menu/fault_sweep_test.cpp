@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "console/console.h"
 #include "menu/main_menu.h"
@@ -93,7 +93,8 @@ Outcome Run(const Sweep& sweep, FaultyFileSystem& fs) {
       out.LastLine = Row(*console.AtPause, row);
   }
   out.RegisterBytes = ReadFileBytes(Register);
-  if (sweep.ExportName && PathExists(*sweep.ExportName)) out.ExportBytes = ReadFileBytes(*sweep.ExportName);
+  if (sweep.ExportName && PathExists(*sweep.ExportName))
+    out.ExportBytes = ReadFileBytes(*sweep.ExportName);
   return out;
 }
 
@@ -155,15 +156,22 @@ void RunSweep(const Sweep& sweep) {
           EXPECT_EQ(out.RegisterBytes, clean.RegisterBytes);
           EXPECT_EQ(out.ExportBytes, clean.ExportBytes);
           break;
-        case 'E': EXPECT_EQ(out.LastLine, IoError); break;
-        case 'N': EXPECT_EQ(out.LastLine, NotFound); break;
-        case 'D': EXPECT_EQ(out.LastLine, NoData); break;
+        case 'E':
+          EXPECT_EQ(out.LastLine, IoError);
+          break;
+        case 'N':
+          EXPECT_EQ(out.LastLine, NotFound);
+          break;
+        case 'D':
+          EXPECT_EQ(out.LastLine, NoData);
+          break;
         case '-':
           EXPECT_NE(out.LastLine, IoError);
           EXPECT_NE(out.LastLine, NotFound);
           EXPECT_NE(out.LastLine, NoData);
           break;
-        default: FAIL() << "no outcome '" << expect << "'";
+        default:
+          FAIL() << "no outcome '" << expect << "'";
       }
       CheckRegister(sweep.Before.value_or(""), clean.RegisterBytes, out.RegisterBytes);
       if (sweep.ExportName) CheckExport(sweep, clean.ExportBytes, out.ExportBytes);
@@ -183,8 +191,14 @@ std::string ThreeRecords(const std::string& tail = {}) {
 }
 
 KeyScript& Form(KeyScript& keys, const std::string& surname) {
-  return keys.Line(surname).Line("Иван").Line("Петрович").Line("1980").Line("Москва").Line("7").Line(
-      "ЭК-11").Line("1998");
+  return keys.Line(surname)
+      .Line("Иван")
+      .Line("Петрович")
+      .Line("1980")
+      .Line("Москва")
+      .Line("7")
+      .Line("ЭК-11")
+      .Line("1998");
 }
 
 KeyScript AddTwo() {
@@ -250,8 +264,8 @@ TEST(FaultSweep, ExportToANewFile) {
 TEST(FaultSweep, ListSortedAndSelected) {
   // No register for the existence test; then a failing load lists nothing,
   // without a message, and its close decides nothing.
-  RunSweep({"list", ThreeRecords(), KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"),
-            "DD---."});
+  RunSweep({"list", ThreeRecords(),
+            KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"), "DD---."});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ bool FaultyFileSystem::Hit(const char* kind, int handle, const std::string& path
 
 int FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
   if (Hit("open", -1, path)) return -1;
-  int h = PosixFileSystem().Open(path, mode);
+  int h = Base().Open(path, mode);
   if (h >= 0) {
     if (paths_.size() <= static_cast<std::size_t>(h)) paths_.resize(static_cast<std::size_t>(h) + 1);
     paths_[h] = path;
@@ -19,38 +19,38 @@ int FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
 
 bool FaultyFileSystem::Size(int h, std::uint64_t& size) {
   if (Hit("size", h)) return false;
-  return PosixFileSystem().Size(h, size);
+  return Base().Size(h, size);
 }
 
 bool FaultyFileSystem::Seek(int h, std::uint64_t offset) {
   if (Hit("seek", h)) return false;
-  return PosixFileSystem().Seek(h, offset);
+  return Base().Seek(h, offset);
 }
 
 long FaultyFileSystem::Read(int h, void* buffer, std::size_t count) {
   if (Hit("read", h)) {
     if (How == Fault::Fail || count < 2) return -1;
-    return PosixFileSystem().Read(h, buffer, count / 2);
+    return Base().Read(h, buffer, count / 2);
   }
-  return PosixFileSystem().Read(h, buffer, count);
+  return Base().Read(h, buffer, count);
 }
 
 long FaultyFileSystem::Write(int h, const void* buffer, std::size_t count) {
   if (Hit("write", h)) {
     if (How == Fault::Fail || count < 2) return -1;
-    PosixFileSystem().Write(h, buffer, count / 2);
+    Base().Write(h, buffer, count / 2);
     return -1;
   }
-  return PosixFileSystem().Write(h, buffer, count);
+  return Base().Write(h, buffer, count);
 }
 
 bool FaultyFileSystem::Truncate(int h, std::uint64_t size) {
   if (Hit("truncate", h)) return false;
-  return PosixFileSystem().Truncate(h, size);
+  return Base().Truncate(h, size);
 }
 
 bool FaultyFileSystem::Close(int h) {
   bool hit = Hit("close", h);
-  bool ok = PosixFileSystem().Close(h);  // the handle is released either way
+  bool ok = Base().Close(h);  // the handle is released either way
   return ok && !hit;
 }

@@ -5,7 +5,8 @@
 
 #include "console/file_layer.h"
 
-// A file system over the real one that makes one chosen operation fail.
+// A file system over the real one (or over Below) that makes one chosen
+// operation fail.
 // Operations are counted from 1 in the order the program makes them.
 struct FaultyFileSystem final : FileSystem {
   enum class Fault {
@@ -18,6 +19,7 @@ struct FaultyFileSystem final : FileSystem {
   };
 
   std::size_t FailAt = 0;  // 0: nothing fails
+  FileSystem* Below = nullptr;  // null: the real file system
   Fault How = Fault::Fail;
   std::vector<Op> Log;
 
@@ -30,10 +32,11 @@ struct FaultyFileSystem final : FileSystem {
   bool Close(int h) override;
   // Not a counted operation: it opens nothing.
   bool SameFile(const std::string& a, const std::string& b) override {
-    return PosixFileSystem().SameFile(a, b);
+    return Base().SameFile(a, b);
   }
 
  private:
+  FileSystem& Base() { return Below != nullptr ? *Below : PosixFileSystem(); }
   bool Hit(const char* kind, int handle, const std::string& path = {});
   std::vector<std::string> paths_;  // by handle
 };
