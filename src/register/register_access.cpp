@@ -122,8 +122,9 @@ RecordPos FindRecord(std::uint16_t number) {
 bool ReadRecordAt(RecordPos pos, StudentRec& rec) {
   if (!OpenRegister()) return false;
   bool ok = SeekRecord(pos) && ReadRecord(rec);
-  CloseRegister();
-  return ok;
+  // A close that fails is a failed read too: the view then says so.
+  bool closed = CloseRegister();
+  return ok && closed;
 }
 
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {

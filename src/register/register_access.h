@@ -47,7 +47,7 @@ inline constexpr std::uint64_t MaxRecords = 65535;
 void LoadAll();
 void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
-// True when the record was read whole; how the close went does not matter.
+// True when the record was read whole and the file closed again.
 bool ReadRecordAt(RecordPos pos, StudentRec& rec);
 // True when the record was written and the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);

@@ -201,6 +201,11 @@ TEST(CardFaults, ViewRecord) {
       if (run.Says(IoError)) {
         EXPECT_FALSE(run.Says("Запись номер:"));
       }
+      // Closing the register after the read counts as a failed read.
+      if (k == clean.Files.Log.size()) {
+        EXPECT_EQ(run.Kind(k), "close");
+        EXPECT_TRUE(run.Says(IoError));
+      }
     }
   }
 }

@@ -229,9 +229,9 @@ TEST(FaultSweep, DeleteARecord) {
 // the scan, whose failures all mean "not found" but for the read that meets
 // the end of the file and the close.
 const std::string Lookup = "NNNN..";
-// Reading the record found: open, seek, read, and the close, which the
-// register access does not count.
-const std::string ReadAt = "EEE.";
+// Reading the record found: open, seek, read and close, each of which fails
+// the read.
+const std::string ReadAt = "EEEE";
 
 TEST(FaultSweep, ViewARecordWithItsMarks) {
   RunSweep({"view", ThreeRecords(), KeyScript().Key('4').Line("1").Key('y'), Lookup + ReadAt});
