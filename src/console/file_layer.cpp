@@ -1,68 +1,12 @@
 #include "console/file_layer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "console/cp866.h"
 
 namespace {
 
-struct Posix final : FileSystem {
-  int Open(const std::string& path, OpenMode mode) override {
-    int flags = O_RDWR | O_CLOEXEC;
-    if (mode == OpenMode::CreateTruncate) flags |= O_CREAT | O_TRUNC;
-    if (mode == OpenMode::CreateKeep) flags |= O_CREAT;
-    int fd;
-    do {
-      fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-  }
-  bool Size(int h, std::uint64_t& size) override {
-    struct stat st;
-    if (::fstat(h, &st) != 0) return false;
-    size = static_cast<std::uint64_t>(st.st_size);
-    return true;
-  }
-  bool Seek(int h, std::uint64_t offset) override {
-    return ::lseek(h, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
-  }
-  long Read(int h, void* buffer, std::size_t count) override {
-    ssize_t n;
-    do {
-      n = ::read(h, buffer, count);
-    } while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
-  }
-  long Write(int h, const void* buffer, std::size_t count) override {
-    ssize_t n;
-    do {
-      n = ::write(h, buffer, count);
-    } while (n < 0 && errno == EINTR);
-    return static_cast<long>(n);
-  }
-  bool Truncate(int h, std::uint64_t size) override {
-    return ::ftruncate(h, static_cast<off_t>(size)) == 0;
-  }
-  bool Close(int h) override { return ::close(h) == 0; }
-  bool SameFile(const std::string& a, const std::string& b) override {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-  }
-};
-
 FileSystem* current = nullptr;
 
 }  // namespace
-
-FileSystem& PosixFileSystem() {
-  static Posix posix;
-  return posix;
-}
 
 FileSystem& Files() { return current != nullptr ? *current : PosixFileSystem(); }
 
@@ -123,3 +67,21 @@ bool FileClose(FileHandle& f) {
 bool FileSameAs(const Text& a, const Text& b) {
   return !a.empty() && !b.empty() && Files().SameFile(SystemPath(a), SystemPath(b));
 }
+
+LockResult FileLock(FileHandle f, bool exclusive) {
+  return f.Id >= 0 ? Files().Lock(f.Id, exclusive) : LockResult::Failed;
+}
+
+bool FileUnlock(FileHandle f) { return f.Id >= 0 && Files().Unlock(f.Id); }
+
+bool FileSync(FileHandle f) { return f.Id >= 0 && Files().Sync(f.Id); }
+
+bool FileSyncDirectory(const Text& name) { return !name.empty() && Files().SyncDirectory(SystemPath(name)); }
+
+bool FileRename(const Text& from, const Text& to) {
+  return !from.empty() && !to.empty() && Files().Rename(SystemPath(from), SystemPath(to));
+}
+
+bool FileRemove(const Text& name) { return !name.empty() && Files().Remove(SystemPath(name)); }
+
+void FilePause(int milliseconds) { Files().Pause(milliseconds); }

@@ -14,8 +14,11 @@ enum class OpenMode {
   CreateKeep,      // create it if missing; an existing one keeps its content
 };
 
+enum class LockResult { Locked, Busy, Unsupported, Failed };
+
 // The seam below the file layer: the real POSIX calls by default; tests put
 // in a file system that fails any chosen operation, the fuzzer one in memory.
+// Only regular files are opened: a pipe or a device gives -1.
 struct FileSystem {
   virtual ~FileSystem() = default;
   // A handle of 0 or more, or -1.
@@ -30,6 +33,19 @@ struct FileSystem {
   // True when both paths name one existing file (links included). Opens
   // nothing; by default only equal paths do.
   virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
+  // Tries once and never waits: a shared (exclusive = false) or exclusive lock on the whole file.
+  // Unsupported: the file system refuses locks altogether (ENOLCK, EINVAL); the caller then works unlocked.
+  virtual LockResult Lock(int handle, bool exclusive) = 0;
+  virtual bool Unlock(int handle) = 0;
+  // The file's data on the disk (fdatasync).
+  virtual bool Sync(int handle) = 0;
+  // The directory entry of a newly created file on the disk: fsync of the directory that holds path.
+  virtual bool SyncDirectory(const std::string& path) = 0;
+  // Renames a file over another (for writing a whole file through a temporary one); Remove deletes a file.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Sleeps between tries of a held lock (the in-memory file systems return at once).
+  virtual void Pause(int milliseconds) = 0;
 };
 
 FileSystem& PosixFileSystem();
@@ -58,3 +74,12 @@ bool FileTruncate(FileHandle f, std::uint64_t size);
 bool FileClose(FileHandle& f);
 // True when the two names reach one existing file.
 bool FileSameAs(const Text& a, const Text& b);
+LockResult FileLock(FileHandle f, bool exclusive);
+bool FileUnlock(FileHandle f);
+// The file's data on the disk.
+bool FileSync(FileHandle f);
+// The directory entry of the named file on the disk, after creating it.
+bool FileSyncDirectory(const Text& name);
+bool FileRename(const Text& from, const Text& to);
+bool FileRemove(const Text& name);
+void FilePause(int milliseconds);
