@@ -54,3 +54,44 @@ bool FaultyFileSystem::Close(int h) {
   bool ok = Base().Close(h);  // the handle is released either way
   return ok && !hit;
 }
+
+LockResult FaultyFileSystem::Lock(int h, bool exclusive) {
+  if (Hit("lock", h)) return LockResult::Failed;
+  if (BusyTries > 0) {
+    --BusyTries;
+    return LockResult::Busy;
+  }
+  if (LockAnswer != LockResult::Locked) return LockAnswer;
+  return Base().Lock(h, exclusive);
+}
+
+bool FaultyFileSystem::Unlock(int h) {
+  if (Hit("unlock", h)) return false;
+  return Base().Unlock(h);
+}
+
+bool FaultyFileSystem::Sync(int h) {
+  if (Hit("sync", h)) return false;
+  return Base().Sync(h);
+}
+
+bool FaultyFileSystem::SyncDirectory(const std::string& path) {
+  if (Hit("syncdir", -1, path)) return false;
+  return Base().SyncDirectory(path);
+}
+
+bool FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (Hit("rename", -1, from)) return false;
+  return Base().Rename(from, to);
+}
+
+bool FaultyFileSystem::Remove(const std::string& path) {
+  if (Hit("remove", -1, path)) return false;
+  return Base().Remove(path);
+}
+
+std::size_t FaultyFileSystem::Count(const std::string& kind) const {
+  std::size_t n = 0;
+  for (const Op& op : Log) n += op.Kind == kind;
+  return n;
+}

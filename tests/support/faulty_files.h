@@ -14,7 +14,9 @@ struct FaultyFileSystem final : FileSystem {
     Partial,  // a read delivers, a write stores, half the bytes (at least 1 less); then it fails
   };
   struct Op {
-    std::string Kind;  // "open", "size", "seek", "read", "write", "truncate", "close"
+    // "open", "size", "seek", "read", "write", "truncate", "close", "lock",
+    // "unlock", "sync", "syncdir", "rename", "remove" (a pause is no operation)
+    std::string Kind;
     std::string Path;  // the path of the file the operation is on
   };
 
@@ -22,6 +24,13 @@ struct FaultyFileSystem final : FileSystem {
   FileSystem* Below = nullptr;  // null: the real file system
   Fault How = Fault::Fail;
   std::vector<Op> Log;
+  // A lock that is made to fail answers Failed. Besides, when LockAnswer is
+  // Busy or Unsupported every lock answers it (another copy holds the file;
+  // the file system refuses locks); BusyTries makes only the first so many
+  // lock tries answer Busy.
+  LockResult LockAnswer = LockResult::Locked;
+  std::size_t BusyTries = 0;
+  long PausedMilliseconds = 0;
 
   int Open(const std::string& path, OpenMode mode) override;
   bool Size(int h, std::uint64_t& size) override;
@@ -34,6 +43,15 @@ struct FaultyFileSystem final : FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override {
     return Base().SameFile(a, b);
   }
+  LockResult Lock(int h, bool exclusive) override;
+  bool Unlock(int h) override;
+  bool Sync(int h) override;
+  bool SyncDirectory(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+  void Pause(int milliseconds) override { PausedMilliseconds += milliseconds; }
+  // How many operations of a kind were made.
+  std::size_t Count(const std::string& kind) const;
 
  private:
   FileSystem& Base() { return Below != nullptr ? *Below : PosixFileSystem(); }

@@ -31,7 +31,7 @@ int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::size_t h = 0;
   while (h < handles_.size() && handles_[h].Open) ++h;
   if (h == handles_.size()) handles_.emplace_back();
-  handles_[h] = Handle{true, name, 0};
+  handles_[h] = Handle{true, name, 0, Held::None};
   return static_cast<int>(h);
 }
 
@@ -81,5 +81,73 @@ bool MemoryFileSystem::Close(int h) {
   Handle* f = Find(h);
   if (f == nullptr) return false;
   f->Open = false;
+  return true;
+}
+
+LockResult MemoryFileSystem::Lock(int h, bool exclusive) {
+  Handle* f = Find(h);
+  if (f == nullptr) return LockResult::Failed;
+  for (const Handle& other : handles_) {
+    if (&other == f || !other.Open || other.Path != f->Path || other.Lock == Held::None) continue;
+    if (exclusive || other.Lock == Held::Exclusive) return LockResult::Busy;
+  }
+  f->Lock = exclusive ? Held::Exclusive : Held::Shared;
+  return LockResult::Locked;
+}
+
+bool MemoryFileSystem::Unlock(int h) {
+  Handle* f = Find(h);
+  if (f == nullptr) return false;
+  f->Lock = Held::None;
+  return true;
+}
+
+bool MemoryFileSystem::Sync(int h) {
+  if (Find(h) == nullptr) return false;
+  ++Syncs;
+  return true;
+}
+
+bool MemoryFileSystem::SyncDirectory(const std::string& path) {
+  if (!Has(path)) return false;
+  ++FolderSyncs;
+  return true;
+}
+
+void MemoryFileSystem::Detach(const std::string& name) {
+  auto it = Contents.find(name);
+  if (it == Contents.end()) return;
+  std::string away(1, '\0');
+  away.append(std::to_string(++detached_));
+  bool held = false;
+  for (Handle& h : handles_) {
+    if (h.Open && h.Path == name) {
+      h.Path = away;
+      held = true;
+    }
+  }
+  if (held) Contents[away] = std::move(it->second);
+  Contents.erase(name);
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string a = Normalise(from);
+  std::string b = Normalise(to);
+  auto it = Contents.find(a);
+  if (it == Contents.end()) return false;
+  if (a == b) return true;
+  std::string bytes = std::move(it->second);
+  Contents.erase(it);
+  Detach(b);
+  Contents[b] = std::move(bytes);
+  for (Handle& h : handles_)
+    if (h.Open && h.Path == a) h.Path = b;
+  return true;
+}
+
+bool MemoryFileSystem::Remove(const std::string& path) {
+  std::string name = Normalise(path);
+  if (Contents.count(name) == 0) return false;
+  Detach(name);
   return true;
 }

@@ -10,6 +10,8 @@
 // read or written, whatever name the program is given ("../x", "/etc/...").
 // Paths are taken lexically ("a/../b" and "./b" are "b"); a path that ends in
 // a slash or names nothing but dots is a directory and cannot be opened.
+// Locks belong to a handle, as the real ones belong to an opening: two
+// handles on one file exclude each other as two copies of the program do.
 struct MemoryFileSystem final : FileSystem {
   // Longer than any file the program should make; a write past it fails
   // like a full disk.
@@ -21,6 +23,9 @@ struct MemoryFileSystem final : FileSystem {
   bool Has(const std::string& path) const { return Contents.count(Normalise(path)) != 0; }
   std::string& At(const std::string& path) { return Contents[Normalise(path)]; }
   std::size_t OpenHandles() const;
+  std::size_t Syncs = 0;       // syncs of a file, directory syncs
+  std::size_t FolderSyncs = 0;
+  long PausedMilliseconds = 0;
 
   int Open(const std::string& path, OpenMode mode) override;
   bool Size(int h, std::uint64_t& size) override;
@@ -32,13 +37,26 @@ struct MemoryFileSystem final : FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override {
     return Has(a) && Normalise(a) == Normalise(b);
   }
+  LockResult Lock(int h, bool exclusive) override;
+  bool Unlock(int h) override;
+  bool Sync(int h) override;
+  bool SyncDirectory(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+  void Pause(int milliseconds) override { PausedMilliseconds += milliseconds; }
 
  private:
+  enum class Held { None, Shared, Exclusive };
   struct Handle {
     bool Open = false;
     std::string Path;
     std::uint64_t Pos = 0;
+    Held Lock = Held::None;
   };
   Handle* Find(int h);
+  // Open handles on a file that is renamed over or removed keep its old
+  // content under a name no path normalises to.
+  void Detach(const std::string& name);
+  std::size_t detached_ = 0;
   std::vector<Handle> handles_;
 };
