@@ -98,6 +98,11 @@ std::uint8_t ReadKey() {
 
 bool InputEnded() { return inputEnded; }
 
+bool StopRequested() {
+  if (inputEnded) return true;
+  return device != nullptr && device->StopRequested();
+}
+
 Text ReadField(int max) {
   Text line = ReadLine();
   if (max < 0) max = 0;

@@ -25,6 +25,10 @@ std::uint8_t ReadKey();
 // (ReadKey gives Esc, line input ends), so each dialogue runs out to the
 // menu, which ends the program; commands test it before storing an answer.
 bool InputEnded();
+// True when the program should end as soon as it can: the device was asked
+// to stop, or input has ended. Long file work (scans, loads) asks every few
+// thousand records and gives up when it is true.
+bool StopRequested();
 
 // Line input: echo, Backspace, Esc, Enter, at most 126 characters.
 inline constexpr int MaxLineLength = 126;

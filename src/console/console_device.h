@@ -15,4 +15,8 @@ struct ConsoleDevice {
   virtual bool NextKey(std::uint8_t& code) = 0;
   // Makes the model visible; called before every wait for a key.
   virtual void Show(const ScreenModel& screen) = 0;
+  // True when the program has been asked to end (a termination signal is
+  // pending) while it works outside the key wait; the next key wait then
+  // ends the input.
+  virtual bool StopRequested() { return false; }
 };

@@ -32,6 +32,7 @@ struct CursesTerminal final : ConsoleDevice {
   bool KeyReady() override;
   bool NextKey(std::uint8_t& code) override;
   void Show(const ScreenModel& screen) override;
+  bool StopRequested() override { return StopPending(); }
   void Draw();
   void Resize();
 };

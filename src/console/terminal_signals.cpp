@@ -5,6 +5,9 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t resized = 0;
 sigset_t waitMask;
+// The stop signals given our handler: one that stays ignored (SIGHUP under
+// nohup) may still show as pending while it is held back.
+sigset_t caughtStops;
 
 constexpr int StopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
@@ -15,14 +18,14 @@ void OnResize(int) {
   resized = 1;
 }
 
-void Catch(int sig, void (*handler)(int)) {
+bool Catch(int sig, void (*handler)(int)) {
   struct sigaction old = {};
   sigaction(sig, nullptr, &old);
-  if (old.sa_handler == SIG_IGN) return;  // e.g. SIGHUP under nohup
+  if (old.sa_handler == SIG_IGN) return false;  // e.g. SIGHUP under nohup
   struct sigaction act = {};
   act.sa_handler = handler;
   sigemptyset(&act.sa_mask);
-  sigaction(sig, &act, nullptr);
+  return sigaction(sig, &act, nullptr) == 0;
 }
 
 }  // namespace
@@ -35,7 +38,10 @@ void CatchSignals() {
   sigprocmask(SIG_BLOCK, &caught, &waitMask);
   for (int sig : StopSignals) sigdelset(&waitMask, sig);
   sigdelset(&waitMask, SIGWINCH);
-  for (int sig : StopSignals) Catch(sig, OnStop);
+  sigemptyset(&caughtStops);
+  for (int sig : StopSignals) {
+    if (Catch(sig, OnStop)) sigaddset(&caughtStops, sig);
+  }
   Catch(SIGWINCH, OnResize);
 }
 
@@ -45,6 +51,20 @@ const sigset_t* WaitSignalMask() {
 
 bool StopSignalled() {
   return stopSignal != 0;
+}
+
+bool StopPending() {
+  if (stopSignal != 0) return true;
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0) return false;
+  for (int sig : StopSignals) {
+    if (sigismember(&pending, sig) == 1 && sigismember(&caughtStops, sig) == 1) {
+      stopSignal = sig;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TakeResizeSignal() {

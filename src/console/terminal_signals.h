@@ -9,5 +9,8 @@ void CatchSignals();
 // The signal mask for the key wait: the caught signals let through.
 const sigset_t* WaitSignalMask();
 bool StopSignalled();
+// True when a stop signal has come, also one still held back outside the key
+// wait; such a signal is noted, so that the next key wait ends the input.
+bool StopPending();
 // True once after each resize.
 bool TakeResizeSignal();

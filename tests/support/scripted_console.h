@@ -14,6 +14,9 @@ struct ScriptedConsole final : ConsoleDevice {
   // The screen each time the program showed it: before every wait for a
   // key, and once more when the console stopped.
   std::vector<ScreenModel> Screens;
+  // What StopRequested answers, and how often it was asked.
+  bool Stop = false;
+  std::size_t StopChecks = 0;
 
   bool KeyReady() override { return Next < Keys.size(); }
   bool NextKey(std::uint8_t& code) override {
@@ -26,6 +29,10 @@ struct ScriptedConsole final : ConsoleDevice {
   }
   void Show(const ScreenModel& s) override {
     if (KeepScreens) Screens.push_back(s);
+  }
+  bool StopRequested() override {
+    ++StopChecks;
+    return Stop;
   }
 };
 
