@@ -1,6 +1,7 @@
 #include "console/prompts.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/text_utils.h"
 
 KeySet MakeKeySet(std::initializer_list<std::uint8_t> codes) {
@@ -9,7 +10,22 @@ KeySet MakeKeySet(std::initializer_list<std::uint8_t> codes) {
   return set;
 }
 
-const KeySet YesNoKeys = MakeKeySet({13, 89, 121, 141, 173, 27, 78, 110, 146, 226});
+namespace {
+
+// The code page 866 letters Н, н, Т and т.
+constexpr std::uint8_t CapitalEn = 141;
+constexpr std::uint8_t SmallEn = 173;
+constexpr std::uint8_t CapitalTe = 146;
+constexpr std::uint8_t SmallTe = 226;
+
+bool IsYes(std::uint8_t k) {
+  return k == KeyEnter || k == 'Y' || k == 'y' || k == CapitalEn || k == SmallEn;
+}
+
+}  // namespace
+
+const KeySet YesNoKeys =
+    MakeKeySet({KeyEnter, 'Y', 'y', CapitalEn, SmallEn, KeyEsc, 'N', 'n', CapitalTe, SmallTe});
 
 std::uint8_t EraseAnswers = 0;
 
@@ -22,7 +38,7 @@ std::uint8_t ReadKeyFrom(const KeySet& keys) {
     if (InputEnded()) {
       // No more keys: give the set's Esc, or its first key, so that every
       // dialogue runs out instead of waiting for ever.
-      if (keys.test(27)) return 27;
+      if (keys.test(KeyEsc)) return KeyEsc;
       for (int c = 0; c < 256; ++c)
         if (keys.test(static_cast<std::size_t>(c))) return static_cast<std::uint8_t>(c);
       return k;
@@ -46,7 +62,7 @@ bool AskYesNo(const Text& prompt) {
   CursorPos at = GetCursor();
   Write(prompt);
   std::uint8_t k = ReadKeyFrom(YesNoKeys);
-  bool yes = k == 13 || k == 89 || k == 121 || k == 141 || k == 173;
+  bool yes = IsYes(k);
   if (EraseAnswers == 1) {
     SetCursor(at.Col, at.Row);
     Write(RepeatChar(' ', static_cast<std::uint8_t>(prompt.size() > 255 ? 255 : prompt.size())));

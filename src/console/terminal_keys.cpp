@@ -4,10 +4,8 @@
 
 namespace {
 
-constexpr std::uint8_t Esc = 27;
-
 void Special(KeyCodes& out, std::uint8_t second) {
-  out.push_back(0);
+  out.push_back(KeySpecial);
   out.push_back(second);
 }
 
@@ -80,7 +78,7 @@ void FinishSs3(const KeyDecoder& d, std::uint8_t final, KeyCodes& out) {
   if (std::uint8_t key = LetterKey(final)) {
     Special(out, key);
   } else if (final == 'M') {
-    out.push_back(13);
+    out.push_back(KeyEnter);
   } else if (final >= 'j' && final <= 'y') {
     out.push_back(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']));
   } else if (final == 'X') {
@@ -109,12 +107,12 @@ void StartUtf8(KeyDecoder& d, std::uint8_t b) {
 }
 
 void Ground(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
-  if (b == Esc) {
+  if (b == 0x1B) {
     d.State = DecoderState::Escape;
-  } else if (b == 13 || b == 10) {
-    out.push_back(13);
-  } else if (b == 127 || b == 8) {
-    out.push_back(8);
+  } else if (b == '\r' || b == '\n') {
+    out.push_back(KeyEnter);
+  } else if (b == 0x7F || b == '\b') {
+    out.push_back(KeyBackspace);
   } else if (b == 0) {
     // Ctrl+Space: it would read as the start of a special key.
   } else if (b < 0x80) {
@@ -207,7 +205,7 @@ void DecoderFeed(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
 }
 
 void DecoderTimeout(KeyDecoder& d, KeyCodes& out) {
-  if (d.State == DecoderState::Escape) out.push_back(Esc);
+  if (d.State == DecoderState::Escape) out.push_back(KeyEsc);
   Reset(d);
 }
 

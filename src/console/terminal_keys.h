@@ -2,26 +2,13 @@
 #include <cstdint>
 #include <vector>
 
-// Turns the bytes a terminal sends for typed keys into the program's key
-// codes: UTF-8 characters become their code page 866 codes, Enter 13, Esc 27,
-// Backspace 8, and the escape sequences of special keys a 0 followed by the
-// second code of the classic PC keyboard. Anything else is dropped, so any
-// byte stream gives only well-formed codes.
+#include "console/key_codes.h"
 
-// Second codes of the special keys.
-inline constexpr std::uint8_t KeyF1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t KeyF11 = 133;
-inline constexpr std::uint8_t KeyF12 = 134;
-inline constexpr std::uint8_t KeyHome = 71;
-inline constexpr std::uint8_t KeyUp = 72;
-inline constexpr std::uint8_t KeyPgUp = 73;
-inline constexpr std::uint8_t KeyLeft = 75;
-inline constexpr std::uint8_t KeyRight = 77;
-inline constexpr std::uint8_t KeyEnd = 79;
-inline constexpr std::uint8_t KeyDown = 80;
-inline constexpr std::uint8_t KeyPgDn = 81;
-inline constexpr std::uint8_t KeyInsert = 82;
-inline constexpr std::uint8_t KeyDelete = 83;
+// Turns the bytes a terminal sends for typed keys into the program's key
+// codes: UTF-8 characters become their code page 866 codes, Enter, Esc and
+// Backspace their key codes, and the escape sequences of special keys
+// KeySpecial followed by the second code. Anything else is dropped, so any
+// byte stream gives only well-formed codes.
 
 enum class DecoderState : std::uint8_t {
   Ground,   // between keys
