@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "console/console_device.h"
+#include "console/line_input.h"
 #include "console/text.h"
 
 // The console services every command uses. Output goes to the screen model;
-// keys come from the bound device.
+// keys come from the bound device. Line input (ReadField, ReadNumber) is
+// built on them in line_input.h.
 
 void StartConsole(ConsoleDevice& device);
 void StopConsole();
@@ -29,15 +31,6 @@ bool InputEnded();
 // to stop, or input has ended. Long file work (scans, loads) asks every few
 // thousand records and gives up when it is true.
 bool StopRequested();
-
-// Line input: echo, Backspace, Esc, Enter, at most 126 characters.
-inline constexpr int MaxLineLength = 126;
-Text ReadField(int max);
-struct NumberRead {
-  std::int32_t Value;
-  bool WellFormed;
-};
-NumberRead ReadNumber();
 
 // Screen output.
 void Write(const Text& s);
