@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "console/final_screen.h"
 #include "console/terminal_input.h"
 #include "console/terminal_signals.h"
 #include "console/terminal_view.h"
@@ -118,42 +119,22 @@ int Collect(int ch) {
   return ch;
 }
 
-std::string Capability(const char* name) {
+// The terminal's sequence for a capability (with its parameters already
+// applied by the caller when it has some); empty when it lacks it.
+std::string Expand(const char* sequence) {
   collected.clear();
-  if (HasCapability(name)) tputs(tigetstr(name), 1, Collect);
+  if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) tputs(sequence, 1, Collect);
   return collected;
 }
 
-// The screen as it stays in the terminal after the program: curses kept it
-// on the alternate screen, which endwin has put away, so it is written again
-// on the normal one: a cleared screen, the rows up to the last non-blank one
-// and the cursor where the program left it.
-std::string FinalScreen(const ScreenModel& last) {
-  std::string out = Capability("clear");
-  int lastRow = 0;
-  for (int r = ScreenRows; r >= 1 && lastRow == 0; --r) {
-    for (std::uint8_t cell : last.Cells[r - 1]) {
-      if (cell != ' ') {
-        lastRow = r;
-        break;
-      }
-    }
-  }
-  for (int r = 1; r <= lastRow; ++r) {
-    if (r > 1) out += "\r\n";
-    int end = ScreenCols;
-    while (end > 0 && last.Cells[r - 1][end - 1] == ' ') --end;
-    for (int c = 0; c < end; ++c) AppendUtf8(out, Cp866Glyph(last.Cells[r - 1][c]));
-  }
-  if (last.Row > lastRow) {
-    for (int r = std::max(lastRow, 1); r < last.Row; ++r) out += "\r\n";
-    out.append(static_cast<std::size_t>(last.Col - 1), ' ');
-  } else if (HasCapability("cup")) {
-    collected.clear();
-    tputs(tiparm(tigetstr("cup"), last.Row - 1, last.Col - 1), 1, Collect);
-    out += collected;
-  }
-  return out;
+// The last screen, left on the normal screen: curses kept the program's on
+// the alternate screen, which endwin has put away.
+std::string FinalScreenBytes(const ScreenModel& last) {
+  FinalScreen f = MakeFinalScreen(last);
+  std::string place;
+  if (!f.CursorBelow && HasCapability("cup"))
+    place = Expand(tiparm(tigetstr("cup"), f.CursorRow - 1, f.CursorCol - 1));
+  return FinalScreenText(f, Expand(tigetstr("clear")), place);
 }
 
 void WriteAll(const std::string& s) {
@@ -203,6 +184,6 @@ void CloseTerminal(const ScreenModel& last) {
   if (terminal == nullptr) return;
   terminal->Show(last);
   endwin();
-  WriteAll(FinalScreen(last));
+  WriteAll(FinalScreenBytes(last));
   terminal = nullptr;
 }

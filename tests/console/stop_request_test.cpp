@@ -50,7 +50,8 @@ void StopSignalScenario() {
 }
 
 TEST(StopSignals, AHeldBackSignalIsSeenAndEndsTheNextKeyWait) {
-  EXPECT_EXIT(StopSignalScenario(), testing::ExitedWithCode(0), "before=0 ignored=0 held=1 ended=1");
+  EXPECT_EXIT(StopSignalScenario(), testing::ExitedWithCode(0),
+              "before=0 ignored=0 held=1 ended=1");
 }
 
 }  // namespace
