@@ -8,9 +8,13 @@ FileSystem* current = nullptr;
 
 }  // namespace
 
-FileSystem& Files() { return current != nullptr ? *current : PosixFileSystem(); }
+FileSystem& Files() {
+  return current != nullptr ? *current : PosixFileSystem();
+}
 
-void UseFileSystem(FileSystem* fs) { current = fs; }
+void UseFileSystem(FileSystem* fs) {
+  current = fs;
+}
 
 std::string SystemPath(const Text& name) {
   return Cp866NameToUtf8(name.substr(0, FileNameLength));
@@ -18,8 +22,11 @@ std::string SystemPath(const Text& name) {
 
 bool FileOpen(const Text& name, OpenMode mode, FileHandle& f) {
   f.Id = -1;
-  if (name.empty()) return false;
-  f.Id = Files().Open(SystemPath(name), mode);
+  return !name.empty() && FileOpenPath(SystemPath(name), mode, f);
+}
+
+bool FileOpenPath(const std::string& systemPath, OpenMode mode, FileHandle& f) {
+  f.Id = systemPath.empty() ? -1 : Files().Open(systemPath, mode);
   return f.Id >= 0;
 }
 
@@ -28,7 +35,9 @@ bool FileSize(FileHandle f, std::uint64_t& size) {
   return f.Id >= 0 && Files().Size(f.Id, size);
 }
 
-bool FileSeek(FileHandle f, std::uint64_t offset) { return f.Id >= 0 && Files().Seek(f.Id, offset); }
+bool FileSeek(FileHandle f, std::uint64_t offset) {
+  return f.Id >= 0 && Files().Seek(f.Id, offset);
+}
 
 bool FileRead(FileHandle f, void* buffer, std::size_t count, std::size_t& got) {
   got = 0;
@@ -55,7 +64,9 @@ bool FileWrite(FileHandle f, const void* buffer, std::size_t count) {
   return true;
 }
 
-bool FileTruncate(FileHandle f, std::uint64_t size) { return f.Id >= 0 && Files().Truncate(f.Id, size); }
+bool FileTruncate(FileHandle f, std::uint64_t size) {
+  return f.Id >= 0 && Files().Truncate(f.Id, size);
+}
 
 bool FileClose(FileHandle& f) {
   if (f.Id < 0) return false;
@@ -72,16 +83,30 @@ LockResult FileLock(FileHandle f, bool exclusive) {
   return f.Id >= 0 ? Files().Lock(f.Id, exclusive) : LockResult::Failed;
 }
 
-bool FileUnlock(FileHandle f) { return f.Id >= 0 && Files().Unlock(f.Id); }
+bool FileUnlock(FileHandle f) {
+  return f.Id >= 0 && Files().Unlock(f.Id);
+}
 
-bool FileSync(FileHandle f) { return f.Id >= 0 && Files().Sync(f.Id); }
+bool FileSync(FileHandle f) {
+  return f.Id >= 0 && Files().Sync(f.Id);
+}
 
-bool FileSyncDirectory(const Text& name) { return !name.empty() && Files().SyncDirectory(SystemPath(name)); }
+bool FileSyncDirectory(const Text& name) {
+  return !name.empty() && FileSyncDirectoryPath(SystemPath(name));
+}
+
+bool FileSyncDirectoryPath(const std::string& systemPath) {
+  return !systemPath.empty() && Files().SyncDirectory(systemPath);
+}
 
 bool FileRename(const Text& from, const Text& to) {
   return !from.empty() && !to.empty() && Files().Rename(SystemPath(from), SystemPath(to));
 }
 
-bool FileRemove(const Text& name) { return !name.empty() && Files().Remove(SystemPath(name)); }
+bool FileRemove(const Text& name) {
+  return !name.empty() && Files().Remove(SystemPath(name));
+}
 
-void FilePause(int milliseconds) { Files().Pause(milliseconds); }
+void FilePause(int milliseconds) {
+  Files().Pause(milliseconds);
+}

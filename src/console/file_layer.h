@@ -34,14 +34,17 @@ struct FileSystem {
   // nothing; by default only equal paths do.
   virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
   // Tries once and never waits: a shared (exclusive = false) or exclusive lock on the whole file.
-  // Unsupported: the file system refuses locks altogether (ENOLCK, EINVAL); the caller then works unlocked.
+  // Unsupported: the file system refuses locks altogether (ENOLCK, EINVAL); the caller then works
+  // unlocked.
   virtual LockResult Lock(int handle, bool exclusive) = 0;
   virtual bool Unlock(int handle) = 0;
   // The file's data on the disk (fdatasync).
   virtual bool Sync(int handle) = 0;
-  // The directory entry of a newly created file on the disk: fsync of the directory that holds path.
+  // The directory entry of a newly created file on the disk: fsync of the directory that holds
+  // path.
   virtual bool SyncDirectory(const std::string& path) = 0;
-  // Renames a file over another (for writing a whole file through a temporary one); Remove deletes a file.
+  // Renames a file over another (for writing a whole file through a temporary one); Remove deletes
+  // a file.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual bool Remove(const std::string& path) = 0;
   // Sleeps between tries of a held lock (the in-memory file systems return at once).
@@ -63,6 +66,8 @@ struct FileHandle {
 };
 
 bool FileOpen(const Text& name, OpenMode mode, FileHandle& f);
+// The same for a path of the operating system as given (UTF-8, no cut).
+bool FileOpenPath(const std::string& systemPath, OpenMode mode, FileHandle& f);
 bool FileSize(FileHandle f, std::uint64_t& size);
 bool FileSeek(FileHandle f, std::uint64_t offset);
 // got/put tell how many bytes moved; a read that meets the end of the file
@@ -80,6 +85,7 @@ bool FileUnlock(FileHandle f);
 bool FileSync(FileHandle f);
 // The directory entry of the named file on the disk, after creating it.
 bool FileSyncDirectory(const Text& name);
+bool FileSyncDirectoryPath(const std::string& systemPath);
 bool FileRename(const Text& from, const Text& to);
 bool FileRemove(const Text& name);
 void FilePause(int milliseconds);

@@ -46,9 +46,10 @@ struct Posix final : FileSystem {
     if (fd < 0) return -1;
     struct stat st;
     int status = ::fcntl(fd, F_GETFL);
-    bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && status >= 0 &&
-                  ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 &&
-                  (mode != OpenMode::CreateTruncate || Retried([&] { return ::ftruncate(fd, 0); }) == 0);
+    bool usable =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && status >= 0 &&
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 &&
+        (mode != OpenMode::CreateTruncate || Retried([&] { return ::ftruncate(fd, 0); }) == 0);
     if (!usable) {
       ::close(fd);
       return -1;
@@ -86,9 +87,12 @@ struct Posix final : FileSystem {
     return SetLock(h, exclusive ? F_WRLCK : F_RDLCK);
   }
   bool Unlock(int h) override { return SetLock(h, F_UNLCK) == LockResult::Locked; }
-  bool Sync(int h) override { return Retried([&] { return ::fdatasync(h); }) == 0; }
+  bool Sync(int h) override {
+    return Retried([&] { return ::fdatasync(h); }) == 0;
+  }
   bool SyncDirectory(const std::string& path) override {
-    int fd = Retried([&] { return ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    int fd =
+        Retried([&] { return ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return false;
     // EINVAL: a file system that cannot sync a folder; nothing more can be done.
     bool ok = Retried([&] { return ::fsync(fd); }) == 0 || errno == EINVAL;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "console/file_layer.h"
 #include "support/faulty_files.h"
@@ -25,7 +24,9 @@ struct SeamCase {
   std::function<std::unique_ptr<FileSystem>()> Make;  // null: the POSIX back end
 };
 
-void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const SeamCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class FileSeam : public ::testing::TestWithParam<SeamCase> {
  protected:

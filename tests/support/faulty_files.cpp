@@ -2,7 +2,8 @@
 
 bool FaultyFileSystem::Hit(const char* kind, int handle, const std::string& path) {
   std::string p = path;
-  if (p.empty() && handle >= 0 && static_cast<std::size_t>(handle) < paths_.size()) p = paths_[handle];
+  if (p.empty() && handle >= 0 && static_cast<std::size_t>(handle) < paths_.size())
+    p = paths_[handle];
   Log.push_back({kind, p});
   return FailAt != 0 && Log.size() == FailAt;
 }
@@ -11,7 +12,8 @@ int FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
   if (Hit("open", -1, path)) return -1;
   int h = Base().Open(path, mode);
   if (h >= 0) {
-    if (paths_.size() <= static_cast<std::size_t>(h)) paths_.resize(static_cast<std::size_t>(h) + 1);
+    if (paths_.size() <= static_cast<std::size_t>(h))
+      paths_.resize(static_cast<std::size_t>(h) + 1);
     paths_[h] = path;
   }
   return h;

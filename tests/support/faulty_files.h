@@ -20,7 +20,7 @@ struct FaultyFileSystem final : FileSystem {
     std::string Path;  // the path of the file the operation is on
   };
 
-  std::size_t FailAt = 0;  // 0: nothing fails
+  std::size_t FailAt = 0;       // 0: nothing fails
   FileSystem* Below = nullptr;  // null: the real file system
   Fault How = Fault::Fail;
   std::vector<Op> Log;

@@ -23,7 +23,7 @@ struct MemoryFileSystem final : FileSystem {
   bool Has(const std::string& path) const { return Contents.count(Normalise(path)) != 0; }
   std::string& At(const std::string& path) { return Contents[Normalise(path)]; }
   std::size_t OpenHandles() const;
-  std::size_t Syncs = 0;       // syncs of a file, directory syncs
+  std::size_t Syncs = 0;  // syncs of a file, directory syncs
   std::size_t FolderSyncs = 0;
   long PausedMilliseconds = 0;
 
