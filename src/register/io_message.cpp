@@ -8,3 +8,9 @@ void WriteIoErrorLine() {
   Write(message);
   WriteLine();
 }
+
+void WriteBusyLine() {
+  static const Text message = Utf8ToCp866("Файл базы занят другой копией программы, повторите позже");
+  Write(message);
+  WriteLine();
+}

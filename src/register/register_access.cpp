@@ -4,8 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "console/file_exists.h"
-
 RegisterHandle RegisterFile;
 StudentRec* RecordArray = nullptr;
 std::uint64_t RecordCount = 0;
@@ -15,16 +13,73 @@ namespace {
 // Records per read when scanning or loading: large blocks, not one read a record.
 constexpr std::size_t BlockRecords = 4096;
 
+// Another copy holds a lock only for one write and its flush, so a short
+// wait nearly always gets it.
+constexpr int LockWaitMilliseconds = 2000;
+constexpr int LockPollMilliseconds = 50;
+
+// Whether the open register holds a lock that is to be let go.
+bool lockHeld = false;
+
+bool OpenRegisterAs(OpenMode mode) {
+  return FileOpenPath(RegisterFile.Path, mode, RegisterFile.File);
+}
+
+bool RegisterExists() {
+  FileHandle f;
+  if (!FileOpenPath(RegisterFile.Path, OpenMode::ReadWrite, f)) return false;
+  return FileClose(f);
+}
+
 }  // namespace
 
 void BindRegister() {
   RegisterFile.Name = RegisterName;
+  RegisterFile.Path = SystemPath(RegisterName);
   RegisterFile.File = FileHandle{};
 }
 
-bool OpenRegister() { return FileOpen(RegisterFile.Name, OpenMode::ReadWrite, RegisterFile.File); }
+void BindRegisterPath(const std::string& systemPath) {
+  RegisterFile.Name = systemPath;
+  RegisterFile.Path = systemPath;
+  RegisterFile.File = FileHandle{};
+}
 
-bool CloseRegister() { return FileClose(RegisterFile.File); }
+bool OpenRegister() {
+  return OpenRegisterAs(OpenMode::ReadWrite);
+}
+
+bool CloseRegister() {
+  lockHeld = false;  // closing lets go of it
+  return FileClose(RegisterFile.File);
+}
+
+RegisterStatus LockRegister(bool exclusive) {
+  for (int waited = 0;; waited += LockPollMilliseconds) {
+    switch (FileLock(RegisterFile.File, exclusive)) {
+      case LockResult::Locked:
+        lockHeld = true;
+        return RegisterStatus::Done;
+      case LockResult::Unsupported:
+        return RegisterStatus::Done;
+      case LockResult::Failed:
+        return RegisterStatus::Failed;
+      case LockResult::Busy:
+        break;
+    }
+    if (waited >= LockWaitMilliseconds) return RegisterStatus::Busy;
+    FilePause(LockPollMilliseconds);
+  }
+}
+
+void UnlockRegister() {
+  if (lockHeld) FileUnlock(RegisterFile.File);
+  lockHeld = false;
+}
+
+bool SyncRegister() {
+  return FileSync(RegisterFile.File);
+}
 
 bool RegisterRecordCount(std::uint64_t& count) {
   std::uint64_t size = 0;
@@ -43,7 +98,9 @@ bool ReadRecord(StudentRec& rec) {
   return FileRead(RegisterFile.File, &rec, RecordSize, got) && got == RecordSize;
 }
 
-bool WriteRecord(const StudentRec& rec) { return FileWrite(RegisterFile.File, &rec, RecordSize); }
+bool WriteRecord(const StudentRec& rec) {
+  return FileWrite(RegisterFile.File, &rec, RecordSize);
+}
 
 namespace {
 
@@ -97,7 +154,7 @@ void FreeAll() {
 }
 
 RecordPos FindRecord(std::uint16_t number) {
-  if (!FileExists(RegisterName)) return NoRecord;
+  if (!RegisterExists()) return NoRecord;
   if (!OpenRegister()) return NoRecord;
   RecordPos found = NoRecord;
   std::vector<StudentRec> block(BlockRecords);
@@ -132,4 +189,61 @@ bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {
   bool ok = SeekRecord(pos) && WriteRecord(rec);
   bool closed = CloseRegister();
   return ok && closed;
+}
+
+namespace {
+
+enum class CutBack { OnFailedFlush, OnAnyFailure };
+
+// Under the exclusive lock, so that no other copy appends in between: the
+// records go behind the whole records the file holds now, over any trailing
+// piece, and are flushed.
+RegisterStatus AppendLocked(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
+                            CutBack cut) {
+  RegisterStatus locked = LockRegister(true);
+  if (locked != RegisterStatus::Done) return locked;
+  std::uint64_t size = 0;
+  RegisterStatus status = RegisterStatus::Failed;
+  if (FileSize(RegisterFile.File, size)) {
+    std::uint64_t whole = size / RecordSize;
+    if (whole + count > MaxRecords) {
+      status = RegisterStatus::Full;
+    } else {
+      for (std::size_t i = 0; i < count; ++i)
+        records[i].Number = static_cast<std::uint16_t>(whole + 1 + i);
+      firstNumber = static_cast<std::uint16_t>(whole + 1);
+      bool written = SeekRecord(static_cast<RecordPos>(whole)) &&
+                     FileWrite(RegisterFile.File, records, count * RecordSize);
+      bool flushed = written && SyncRegister();
+      if (flushed) {
+        status = RegisterStatus::Done;
+      } else if (written || cut == CutBack::OnAnyFailure) {
+        // What was not flushed may or may not be on the disk: it is taken
+        // back, so that a failure reported leaves no record behind.
+        FileTruncate(RegisterFile.File, size);
+        SyncRegister();
+      }
+    }
+  }
+  UnlockRegister();
+  return status;
+}
+
+}  // namespace
+
+RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number) {
+  return AppendLocked(&rec, 1, number, CutBack::OnFailedFlush);
+}
+
+RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber) {
+  firstNumber = 0;
+  bool existed = RegisterExists();
+  if (!OpenRegisterAs(existed ? OpenMode::ReadWrite : OpenMode::CreateKeep))
+    return RegisterStatus::Failed;
+  RegisterStatus status = RegisterStatus::Failed;
+  if (existed || FileSyncDirectoryPath(RegisterFile.Path))
+    status = AppendLocked(records, count, firstNumber, CutBack::OnAnyFailure);
+  // Flushed records are on the disk whatever the close says.
+  CloseRegister();
+  return status;
 }

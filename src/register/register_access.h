@@ -9,7 +9,8 @@
 // OpenForAppend and OpenRegister, whose caller closes it.
 
 struct RegisterHandle {
-  Text Name;
+  Text Name;         // as bound
+  std::string Path;  // the path the operating system gets
   FileHandle File;
 };
 extern RegisterHandle RegisterFile;
@@ -23,6 +24,19 @@ using RecordPos = std::int64_t;
 inline constexpr RecordPos NoRecord = -1;
 
 void BindRegister();
+// Binds RegisterFile to a path of the operating system as given (UTF-8, no 79-character cut): the
+// companion commands' -f FILE.
+void BindRegisterPath(const std::string& systemPath);
+
+// Another copy of the program may work on the same register: a write takes
+// the exclusive lock around the write alone, a reader the shared lock while
+// it reads. A file system without locks is worked on unlocked.
+enum class RegisterStatus { Done, Busy, Full, NotFound, Failed };
+// Takes the register's lock on the open RegisterFile, trying for about two seconds; Unsupported
+// counts as Done (works unlocked).
+RegisterStatus LockRegister(bool exclusive);
+void UnlockRegister();
+bool SyncRegister();  // fdatasync of the open register
 
 // Opens the existing register for reading and writing.
 bool OpenRegister();
@@ -43,6 +57,18 @@ bool CreateForAppend(std::uint64_t& count);
 // Number is 16 bits, so the register takes no record beyond this many: no
 // number is ever given twice.
 inline constexpr std::uint64_t MaxRecords = 65535;
+
+// Appends count records at the register's true end under the exclusive lock (measured again under
+// it), numbering them on from it (Number = position + 1), flushed; creates the register when
+// missing (and syncs its directory). All or nothing: when a write or the flush fails, the file is
+// cut back to the length it had. Full when the register would pass MaxRecords. firstNumber gets the
+// Number of the first appended record. Leaves the register closed.
+RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber);
+
+// The same on the open register for the add command: a failed write leaves
+// its piece behind (no record: the next append writes over it), only a failed
+// flush cuts the file back. The register stays open.
+RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number);
 
 void LoadAll();
 void FreeAll();
