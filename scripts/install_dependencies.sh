@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make
   libncurses-dev                   # the terminal (ncursesw)
+  libcli11-dev                     # the companion commands' arguments
   libgtest-dev libbenchmark-dev    # unit tests and benchmarks
   tmux                             # tests in a real terminal
   groff man-db                     # the manual page and its test

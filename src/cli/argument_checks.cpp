@@ -1,0 +1,52 @@
+#include "cli/argument_checks.h"
+
+namespace {
+
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::string SeparatorProblem(const std::string& value) {
+  if (value.size() == 1) {
+    char c = value[0];
+    if (c == '\t') return "";
+    if (c >= ' ' && c <= '~' && c != '"' && !IsAsciiLetterOrDigit(c)) return "";
+  }
+  return "разделитель — один знак ASCII, не буква, не цифра и не кавычка (или табуляция)";
+}
+
+std::string EncodingProblem(const std::string& value) {
+  std::string v = Lower(value);
+  if (v == "utf-8" || v == "utf8" || v == "cp866") return "";
+  return "кодировка — utf-8 или cp866";
+}
+
+bool IsCp866Encoding(const std::string& value) {
+  return Lower(value) == "cp866";
+}
+
+std::string RecordNumberProblem(const std::string& value) {
+  static const std::string reason = "номер записи — целое число от 0 до 65535";
+  if (value.empty()) return reason;
+  std::uint32_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return reason;
+    n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    if (n > 65535) return reason;
+  }
+  return "";
+}
+
+std::uint16_t RecordNumberValue(const std::string& value) {
+  std::uint32_t n = 0;
+  for (char c : value) n = n * 10 + static_cast<std::uint32_t>(c - '0');
+  return static_cast<std::uint16_t>(n);
+}

@@ -1,0 +1,188 @@
+#include "cli/run_command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <new>
+
+#include "cli/argument_checks.h"
+#include "cli/command_help.h"
+#include "cli/usage_error.h"
+#include "register/student_rec.h"
+#include "version.h"
+
+namespace {
+
+// Everything the command line can hold; each command reads its part.
+struct Arguments {
+  std::string File = RegisterNameUtf8;
+  bool Excel = false;
+  std::string Separator;
+  std::string Encoding = "utf-8";
+  bool Deleted = false;
+  std::string Output;
+  bool DryRun = false;
+  std::string Input;
+  std::string Number;
+};
+
+CLI::Validator Check(std::string (*problem)(const std::string&)) {
+  return CLI::Validator([problem](std::string& value) { return problem(value); }, "");
+}
+
+void AddFileOption(CLI::App& app, Arguments& a) {
+  app.add_option("-f,--file", a.File, "файл реестра; без него qorvan.dat\nтекущего каталога")
+      ->option_text("FILE");
+}
+
+void AddSeparatorOption(CLI::App& app, Arguments& a, const std::string& otherwise) {
+  app.add_option("--separator", a.Separator, "разделитель ячеек; без него " + otherwise)
+      ->option_text("CHAR")
+      ->check(Check(SeparatorProblem));
+}
+
+void AddEncodingOption(CLI::App& app, Arguments& a) {
+  app.add_option("--encoding", a.Encoding, "кодировка: utf-8 (без него) или cp866")
+      ->option_text("utf-8|cp866")
+      ->check(Check(EncodingProblem));
+}
+
+void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::string& what) {
+  app.add_flag(name, value, what)->disable_flag_override();
+}
+
+void DefineCommands(CLI::App& app, Arguments& a) {
+  app.description("qorvan — реестр студентов факультета в одном файле записей, qorvan.dat.");
+  app.option_defaults()->group("Параметры");
+  // A later value of an option replaces an earlier one, as usual for commands.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.set_help_flag("-h,--help", "эта справка; qorvan COMMAND --help —\nсправка о команде")
+      ->group("Параметры");
+  app.set_version_flag("-V,--version", std::string("qorvan ") + QORVAN_VERSION, "версия программы")
+      ->group("Параметры");
+  // Words that no option takes are reported by the command line itself, in Russian.
+  app.allow_extras();
+  AddFileOption(app, a);
+  app.footer(
+      "Команды работают с файлом qorvan.dat текущего каталога или с файлом -f FILE.\n"
+      "Результат пишется в стандартный вывод, сообщения — в стандартный поток ошибок.\n"
+      "Код выхода: 0 — успешно; 1 — команда нашла ошибки или отказала;\n"
+      "2 — ошибка в командной строке (у check также: файл не прочитать).");
+
+  CLI::App* exp = app.add_subcommand(
+      "export", "все живые записи — в таблицу CSV: строка заголовка,\nзатем по строке на запись");
+  AddFileOption(*exp, a);
+  AddFlag(*exp, "--excel", a.Excel, "для электронной таблицы: UTF-8 с меткой\nпорядка байтов, «;»");
+  AddSeparatorOption(*exp, a, "«,»");
+  AddEncodingOption(*exp, a);
+  AddFlag(*exp, "--deleted", a.Deleted,
+          "и удалённые записи, с первым столбцом\n«Удалена» (да/нет)");
+  exp->add_option("OUTPUT", a.Output, "файл CSV; без него или «-» —\nстандартный вывод");
+  exp->footer("Пример: qorvan export --excel студенты.csv");
+
+  CLI::App* imp = app.add_subcommand(
+      "import",
+      "добавить записи из файла CSV в виде, который\nпишет export; при любой ошибке "
+      "в файле\nне добавляется ничего");
+  AddFileOption(*imp, a);
+  AddFlag(*imp, "--dry-run", a.DryRun, "только проверить файл, ничего не записывая");
+  AddSeparatorOption(*imp, a, "«,» или «;»\nпо строке заголовка");
+  AddEncodingOption(*imp, a);
+  imp->add_option("FILE", a.Input, "файл CSV с новыми студентами")->required();
+  imp->footer("Пример: qorvan import --dry-run новые.csv && qorvan import новые.csv");
+
+  CLI::App* chk = app.add_subcommand(
+      "check", "проверить формат реестра: по строке на ошибку,\nзатем итог; ничего не записывает");
+  AddFileOption(*chk, a);
+  chk->footer("Пример: qorvan check -f копия.dat");
+
+  CLI::App* und = app.add_subcommand(
+      "undelete", "вернуть удалённую запись с номером NUMBER\nи показать её строку таблицы");
+  AddFileOption(*und, a);
+  und->add_option("NUMBER", a.Number, "номер записи")
+      ->required()
+      ->check(Check(RecordNumberProblem));
+  und->footer("Пример: qorvan undelete 17");
+
+  for (CLI::App* sub : app.get_subcommands({})) {
+    sub->group("Команды");
+    sub->set_help_flag("-h,--help", "эта справка")->group("Параметры");
+  }
+}
+
+// The command being parsed: the innermost one chosen so far.
+const CLI::App& CurrentCommand(const CLI::App& app) {
+  std::vector<CLI::App*> chosen = app.get_subcommands();
+  return chosen.empty() ? app : *chosen.front();
+}
+
+int UsageError(const CLI::App& app, const CommandHelp& help, const std::string& message,
+               CommandIo& io) {
+  io.Errors.push_back(message);
+  for (std::string& line : UsageHint(CurrentCommand(app), help)) io.Errors.push_back(line);
+  return ExitUsage;
+}
+
+int Run(const CLI::App& command, const Arguments&, CommandIo& io) {
+  io.Errors.push_back("команда " + command.get_name() + " пока не готова");
+  return ExitProblems;
+}
+
+int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
+  auto help = std::make_shared<CommandHelp>();
+  CLI::App app("", "qorvan");
+  app.formatter(help);
+  Arguments a;
+  DefineCommands(app, a);
+  try {
+    // The parser takes the words last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    bool whole = app.get_subcommands().empty();
+    io.Out = app.help("", whole ? CLI::AppFormatMode::All : CLI::AppFormatMode::Normal);
+    return ExitOk;
+  } catch (const CLI::CallForVersion& e) {
+    io.Out = std::string(e.what()) + "\n";
+    return ExitOk;
+  } catch (const CLI::ParseError& e) {
+    return UsageError(app, *help, ParseErrorMessage(CurrentCommand(app), e), io);
+  }
+  const CLI::App& command = CurrentCommand(app);
+  for (const CLI::App* c : {static_cast<const CLI::App*>(&app), &command}) {
+    std::string extras = ExtrasMessage(*c);
+    if (!extras.empty()) return UsageError(app, *help, extras, io);
+  }
+  if (&command == &app) return UsageError(app, *help, "не указана команда", io);
+  if (a.Excel && IsCp866Encoding(a.Encoding))
+    return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding cp866", io);
+  return Run(command, a, io);
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, CommandIo& io) {
+  // The parser reports usage errors by throwing; nothing thrown leaves here.
+  try {
+    return ParseAndRun(args, io);
+  } catch (const std::bad_alloc&) {
+    io.Errors.push_back("не хватает памяти");
+  } catch (...) {
+    io.Errors.push_back("внутренняя ошибка разбора командной строки");
+  }
+  return ExitProblems;
+}
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  CommandIo io;
+  int code = RunCommand(args, io);
+  std::cout.write(io.Out.data(), static_cast<std::streamsize>(io.Out.size()));
+  std::cout.flush();
+  if (!std::cout) {
+    io.Errors.push_back("не удалось записать стандартный вывод");
+    if (code == ExitOk) code = ExitProblems;
+  }
+  for (const std::string& message : io.Errors) std::cerr << "qorvan: " << message << '\n';
+  std::cerr.flush();
+  return code;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "exchange/command_io.h"
+
+// The companion commands, `qorvan COMMAND [OPTIONS] [ARGS]`, for use without
+// a terminal. args are the words after the program's name, in UTF-8.
+
+// Parses args, runs the command and keeps what it writes in io. Never throws:
+// every usage error becomes ExitUsage with its message.
+int RunCommand(const std::vector<std::string>& args, CommandIo& io);
+
+// RunCommand, then io.Out to standard output and each message to standard
+// error behind "qorvan: ". A failed write of standard output is a failure.
+int RunCommandLine(const std::vector<std::string>& args);

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/run_command_line.h"
+
+namespace {
+
+struct Outcome {
+  int Code;
+  CommandIo Io;
+};
+
+Outcome RunArgs(const std::vector<std::string>& args) {
+  Outcome o{};
+  o.Code = RunCommand(args, o.Io);
+  return o;
+}
+
+bool Contains(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
+TEST(CommandLine, HelpNamesTheFullScreenUseAndEveryCommandWithItsOptions) {
+  for (const char* flag : {"--help", "-h"}) {
+    SCOPED_TRACE(flag);
+    Outcome o = RunArgs({flag});
+    EXPECT_EQ(o.Code, ExitOk);
+    EXPECT_TRUE(o.Io.Errors.empty());
+    const std::string& help = o.Io.Out;
+    EXPECT_TRUE(Contains(help, "  qorvan          ")) << help;
+    EXPECT_TRUE(Contains(help, "полноэкранная программа"));
+    for (const char* piece : {"qorvan export [OPTIONS] [OUTPUT]", "qorvan import [OPTIONS] FILE",
+                              "qorvan check [OPTIONS]", "qorvan undelete [OPTIONS] NUMBER",
+                              "--excel", "--separator CHAR", "--encoding utf-8|cp866", "--deleted",
+                              "--dry-run", "-f,--file FILE", "-V,--version", "Код выхода: 0"}) {
+      EXPECT_TRUE(Contains(help, piece)) << piece;
+    }
+  }
+}
+
+TEST(CommandLine, EachCommandHasItsOwnHelp) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+      {"export", {"--excel", "--separator CHAR", "--encoding", "--deleted", "OUTPUT"}},
+      {"import", {"--dry-run", "--separator CHAR", "--encoding", "FILE"}},
+      {"check", {"-f,--file FILE"}},
+      {"undelete", {"NUMBER", "-f,--file FILE"}},
+  };
+  for (const auto& [name, pieces] : commands) {
+    SCOPED_TRACE(name);
+    // Help wins over anything else on the line, even a missing argument.
+    Outcome o = RunArgs({name, "--help"});
+    EXPECT_EQ(o.Code, ExitOk);
+    EXPECT_TRUE(o.Io.Errors.empty());
+    EXPECT_TRUE(Contains(o.Io.Out, "Использование: qorvan " + name)) << o.Io.Out;
+    EXPECT_TRUE(Contains(o.Io.Out, "Пример: qorvan " + name));
+    for (const std::string& piece : pieces) {
+      EXPECT_TRUE(Contains(o.Io.Out, piece)) << piece;
+    }
+    // Only this command's help.
+    for (const auto& [other, unused] : commands) {
+      if (other == name) continue;
+      EXPECT_FALSE(Contains(o.Io.Out, "qorvan " + other + " ")) << other;
+    }
+  }
+}
+
+TEST(CommandLine, VersionIsOneLineOnStandardOutput) {
+  for (const char* flag : {"--version", "-V"}) {
+    Outcome o = RunArgs({flag});
+    EXPECT_EQ(o.Code, ExitOk);
+    EXPECT_EQ(o.Io.Out, "qorvan 1.0.0\n");
+    EXPECT_TRUE(o.Io.Errors.empty());
+  }
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Message;
+    std::string Usage;
+  };
+  const std::string top = "использование: qorvan COMMAND [OPTIONS] [ARGS]";
+  const std::string exportUsage = "использование: qorvan export [OPTIONS] [OUTPUT]";
+  const std::string undeleteUsage = "использование: qorvan undelete [OPTIONS] NUMBER";
+  const Case cases[] = {
+      {{"foo"}, "неизвестная команда «foo»", top},
+      {{"--foo"}, "неизвестный параметр «--foo»", top},
+      {{"-f", "x.dat"}, "не указана команда", top},
+      {{"-f"}, "у параметра --file нет значения", top},
+      {{"export", "--foo"}, "неизвестный параметр «--foo»", exportUsage},
+      {{"export", "a.csv", "b.csv"}, "лишний аргумент «b.csv»", exportUsage},
+      {{"export", "--separator"}, "у параметра --separator нет значения", exportUsage},
+      {{"export", "--excel=yes"}, "у параметра --excel не бывает значения", exportUsage},
+      {{"export", "--separator", ";;"},
+       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
+       "табуляция)",
+       exportUsage},
+      {{"export", "--separator", "\""},
+       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
+       "табуляция)",
+       exportUsage},
+      {{"export", "--separator", "x"},
+       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
+       "табуляция)",
+       exportUsage},
+      {{"export", "--encoding", "koi8-r"}, "--encoding: кодировка — utf-8 или cp866", exportUsage},
+      {{"export", "--excel", "--encoding", "cp866"},
+       "--excel пишет UTF-8 и не сочетается с --encoding cp866",
+       exportUsage},
+      {{"import"}, "не указан аргумент FILE", "использование: qorvan import [OPTIONS] FILE"},
+      {{"check", "extra"}, "лишний аргумент «extra»", "использование: qorvan check [OPTIONS]"},
+      {{"undelete"}, "не указан аргумент NUMBER", undeleteUsage},
+      {{"undelete", "1", "2"}, "лишний аргумент «2»", undeleteUsage},
+      {{"undelete", "abc"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "65536"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "-5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "+5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.Args) line += a + " ";
+    SCOPED_TRACE(line);
+    Outcome o = RunArgs(c.Args);
+    EXPECT_EQ(o.Code, ExitUsage);
+    EXPECT_EQ(o.Io.Out, "");
+    ASSERT_EQ(o.Io.Errors.size(), 3u);
+    EXPECT_EQ(o.Io.Errors[0], c.Message);
+    EXPECT_EQ(o.Io.Errors[1], c.Usage);
+    EXPECT_TRUE(Contains(o.Io.Errors[2], "--help"));
+  }
+}
+
+}  // namespace
