@@ -1,5 +1,7 @@
 #include "console/cp866.h"
 
+#include "console/utf8.h"
+
 namespace {
 
 constexpr char32_t LowGlyphs[32] = {
@@ -90,38 +92,31 @@ std::string Cp866NameToUtf8(const Text& name) {
   return out;
 }
 
+bool Cp866FromGlyph(char32_t ch, std::uint8_t& byte) {
+  if (ch < 32 || ch == 127) {
+    byte = static_cast<std::uint8_t>(ch);
+    return true;
+  }
+  if (Cp866FromUnicode(ch, byte)) return true;
+  if (ch == 0x2302) {
+    byte = 127;
+    return true;
+  }
+  for (int b = 0; b < 32; ++b) {
+    if (LowGlyphs[b] == ch) {
+      byte = static_cast<std::uint8_t>(b);
+      return true;
+    }
+  }
+  return false;
+}
+
 Text Utf8ToCp866(const std::string& s) {
   Text out;
   std::size_t i = 0;
   while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    char32_t c;
-    std::size_t len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
-    } else {
-      ++i;
-      continue;
-    }
-    if (i + len > s.size()) break;
-    bool ok = true;
-    for (std::size_t k = 1; k < len; ++k) {
-      auto n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (n & 0x3F);
-    }
-    i += ok ? len : 1;
-    if (!ok) continue;
+    char32_t c = 0;
+    if (!DecodeUtf8(s, i, c)) continue;
     if (c < 32 || c == 127) {
       out.push_back(static_cast<char>(c));
       continue;

@@ -18,5 +18,10 @@ std::string Cp866ToUtf8(const Text& s);
 // A file name for the operating system: ASCII bytes as they are, the upper
 // half as its letters and signs.
 std::string Cp866NameToUtf8(const Text& name);
-// UTF-8 to code page 866; characters it lacks are dropped.
+// The byte that a character of a file stands for: the byte whose screen glyph
+// it is (so the glyphs of bytes 0 to 31 and 127 come back as those bytes), or
+// a control character 0 to 31 or 127 itself. False when no byte has it.
+bool Cp866FromGlyph(char32_t ch, std::uint8_t& byte);
+// UTF-8 to code page 866; characters it lacks and malformed sequences (read
+// strictly, see utf8.h) are dropped.
 Text Utf8ToCp866(const std::string& s);

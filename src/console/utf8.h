@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The program's one UTF-8 decoder, strict: an overlong form, a surrogate, a
+// code point above U+10FFFF, a stray continuation byte or a sequence cut
+// short is an error, never a guessed character.
+
+// A character in the making, fed one byte at a time (a terminal delivers
+// its bytes so).
+struct Utf8Decoder {
+  char32_t Char = 0;
+  int Due = 0;  // continuation bytes still to come
+  std::uint8_t Low = 0x80, High = 0xBF;  // the range the next byte must lie in
+};
+
+enum class Utf8Step {
+  Done,  // Char is a whole character
+  More,  // the character goes on
+  Bad,   // the byte cannot stand here; the decoder starts afresh
+};
+
+Utf8Step Utf8Feed(Utf8Decoder& d, std::uint8_t b);
+inline bool Utf8Pending(const Utf8Decoder& d) { return d.Due > 0; }
+
+// Decodes the character at s[pos] and moves pos past it. On an error pos
+// moves past the bytes that cannot start or continue a character (at least
+// one) and the answer is false.
+bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& ch);
