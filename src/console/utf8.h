@@ -11,7 +11,7 @@
 // its bytes so).
 struct Utf8Decoder {
   char32_t Char = 0;
-  int Due = 0;  // continuation bytes still to come
+  int Due = 0;                           // continuation bytes still to come
   std::uint8_t Low = 0x80, High = 0xBF;  // the range the next byte must lie in
 };
 
@@ -22,7 +22,9 @@ enum class Utf8Step {
 };
 
 Utf8Step Utf8Feed(Utf8Decoder& d, std::uint8_t b);
-inline bool Utf8Pending(const Utf8Decoder& d) { return d.Due > 0; }
+inline bool Utf8Pending(const Utf8Decoder& d) {
+  return d.Due > 0;
+}
 
 // Decodes the character at s[pos] and moves pos past it. On an error pos
 // moves past the bytes that cannot start or continue a character (at least

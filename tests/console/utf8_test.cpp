@@ -1,9 +1,9 @@
 #include "console/utf8.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/cp866.h"
 
@@ -35,15 +35,24 @@ TEST(Utf8, RefusesWhatIsNotStrictlyUtf8) {
     std::vector<long> Want;
   };
   const Case cases[] = {
-      {"overlong 2", "\xC0\xAF" "a", {-1, -1, 'a'}},
+      {"overlong 2",
+       "\xC0\xAF"
+       "a",
+       {-1, -1, 'a'}},
       {"overlong 2 (C1)", "\xC1\xBF", {-1, -1}},
       {"overlong 3", "\xE0\x80\xAF", {-1, -1, -1}},
       {"overlong 4", "\xF0\x80\x80\xAF", {-1, -1, -1, -1}},
       {"surrogate", "\xED\xA0\x80", {-1, -1, -1}},
       {"above U+10FFFF", "\xF4\x90\x80\x80", {-1, -1, -1, -1}},
       {"F5 lead", "\xF5\x80", {-1, -1}},
-      {"stray continuation", "\x80" "b", {-1, 'b'}},
-      {"cut short by a letter", "\xD0" "a", {-1, 'a'}},
+      {"stray continuation",
+       "\x80"
+       "b",
+       {-1, 'b'}},
+      {"cut short by a letter",
+       "\xD0"
+       "a",
+       {-1, 'a'}},
       {"cut short by a lead", "\xE2\x82\xD0\x81", {-1, 0x401}},
       {"cut short at the end", "a\xF0\x9F\x98", {'a', -1}},
   };
@@ -52,7 +61,9 @@ TEST(Utf8, RefusesWhatIsNotStrictlyUtf8) {
 
 TEST(Utf8, TheProgramsTextsStillConvertAndBrokenBytesAreDropped) {
   EXPECT_EQ(Utf8ToCp866("Ёж € x"), "\xF0\xA6  x");
-  EXPECT_EQ(Utf8ToCp866("\xC0\xB1" "1\xD0"), "1");  // an overlong '1' is no '1'
+  EXPECT_EQ(Utf8ToCp866("\xC0\xB1"
+                        "1\xD0"),
+            "1");  // an overlong '1' is no '1'
   EXPECT_EQ(Utf8ToCp866("\t\x7F"), "\t\x7F");
 }
 

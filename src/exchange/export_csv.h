@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "exchange/command_io.h"
+#include "register/student_rec.h"
+
+struct ExportOptions {
+  std::string RegisterPath = "qorvan.dat";  // system path
+  std::string Output;                       // "" or "-": standard output (CommandIo::Out)
+  char Separator = ',';
+  bool Bom = false;      // UTF-8 byte-order mark
+  bool Cp866 = false;    // encoding cp866 instead of utf-8
+  bool Deleted = false;  // deleted records too, with a first column «Удалена»
+};                       // --excel = Bom, ';', CRLF (CRLF is always used)
+
+// Every live record (every record with Deleted) of the register as one row
+// of a table file, under a row of column names.
+int ExportRegister(const ExportOptions& options, CommandIo& io);
+
+// The table file of the records, as ExportRegister writes it.
+std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options);
+
+// A separator that a table file can have: a printable ASCII character other
+// than the quotation mark, or a tab.
+bool UsableSeparator(char c);

@@ -1,0 +1,49 @@
+#include "exchange/register_records.h"
+
+#include "console/console.h"
+#include "register/register_access.h"
+
+namespace {
+
+constexpr std::size_t BlockRecords = 4096;
+
+bool ReadOpenRegister(std::vector<StudentRec>& records) {
+  std::uint64_t count = 0;
+  if (!RegisterRecordCount(count) || !SeekRecord(0)) return false;
+  records.resize(count);
+  std::uint64_t done = 0;
+  while (done < count) {
+    if (StopRequested()) return false;
+    std::size_t want = count - done < BlockRecords ? count - done : BlockRecords;
+    std::size_t got = 0;
+    if (!FileRead(RegisterFile.File, records.data() + done, want * RecordSize, got)) return false;
+    done += got / RecordSize;
+    if (got < want * RecordSize) break;  // shorter than it was: keep the whole records read
+  }
+  records.resize(done);
+  return true;
+}
+
+}  // namespace
+
+bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& records, CommandIo& io) {
+  records.clear();
+  BindRegisterPath(path);
+  if (!OpenRegister()) {
+    io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
+    return false;
+  }
+  RegisterStatus locked = LockRegister(false);
+  bool ok = locked == RegisterStatus::Done && ReadOpenRegister(records);
+  if (locked == RegisterStatus::Done) UnlockRegister();
+  CloseRegister();
+  if (locked == RegisterStatus::Busy) {
+    io.Errors.push_back(BusyMessage);
+  } else if (!ok) {
+    io.Errors.push_back(StopRequested()
+                            ? std::string("прервано")
+                            : "ошибка ввода-вывода при чтении файла базы «" + path + "»");
+  }
+  if (!ok) records.clear();
+  return ok;
+}

@@ -1,0 +1,151 @@
+#include "exchange/export_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp866.h"
+#include "exchange/replace_file.h"
+#include "exchange_fixture.h"
+#include "support/record_fixtures.h"
+
+namespace {
+
+TEST(ExportRegister, WritesLiveRecordsUnderTheColumnNames) {
+  InMemoryFiles fs;
+  StudentRec gone = MakeRecord({.Number = 2, .SecName = "Петров", .Deleted = 1});
+  StudentRec third =
+      MakeRecord({.Number = 3, .SecName = "Ёлкина, \"Ё\"", .Address = "ул. Мира; 5"});
+  SetSlot(third, 3, 10, 15);
+  fs.Memory.At(Reg) = Image({ExampleRecord(), gone, third}) + "stray";
+  CommandIo io;
+  ASSERT_EQ(ExportRegister({}, io), ExitOk);
+  EXPECT_EQ(Messages(io), "");
+  EXPECT_EQ(io.Out, HeaderRow() +
+                        "1,Иванов,Иван,Петрович,1980,Москва,7,ЭК-11,1998,5,,0,,,,,,,\r\n"
+                        "3,\"Ёлкина, \"\"Ё\"\"\",,,0,ул. Мира; 5,0,,0,,,,,,,,,,15\r\n");
+
+  ExportOptions excel;
+  excel.Bom = true;
+  excel.Separator = ';';
+  excel.Deleted = true;
+  io = {};
+  ASSERT_EQ(ExportRegister(excel, io), ExitOk);
+  EXPECT_EQ(io.Out, "\xEF\xBB\xBFУдалена;" + HeaderRow(';') +
+                        "нет;1;Иванов;Иван;Петрович;1980;Москва;7;ЭК-11;1998;5;;0;;;;;;;\r\n"
+                        "да;2;Петров;;;0;;0;;0;;;;;;;;;;\r\n"
+                        "нет;3;\"Ёлкина, \"\"Ё\"\"\";;;0;\"ул. Мира; 5\";0;;0;;;;;;;;;;15\r\n");
+}
+
+TEST(ExportRegister, KeepsEveryByteOfATextAsItsGlyphOrAsStored) {
+  InMemoryFiles fs;
+  StudentRec rec = MakeRecord({.Number = 1});
+  SetField(rec.SecName, std::string("\x01\x0A\x0D\x1A\x7F\xB3\xF0\xFF", 8));
+  SetField(rec.Group, "a\"b");
+  fs.Memory.At(Reg) = Image({rec});
+  CommandIo io;
+  ASSERT_EQ(ExportRegister({}, io), ExitOk);
+  EXPECT_EQ(io.Out.substr(HeaderRow().size()), "1,☺◙♪→⌂│Ё\u00A0,,,0,,0,\"a\"\"b\",0,,,,,,,,,,\r\n");
+
+  ExportOptions cp866;
+  cp866.Cp866 = true;
+  cp866.Bom = true;  // no byte-order mark in code page 866
+  io = {};
+  ASSERT_EQ(ExportRegister(cp866, io), ExitOk);
+  std::string header = Utf8ToCp866(HeaderRow());
+  ASSERT_EQ(io.Out.substr(0, header.size()), header);
+  EXPECT_EQ(
+      io.Out.substr(header.size()),
+      std::string("1,\"\x01\x0A\x0D\x1A\x7F\xB3\xF0\xFF\",,,0,,0,\"a\"\"b\",0,,,,,,,,,,\r\n"));
+}
+
+TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
+  InMemoryFiles fs;
+  CommandIo io;
+  EXPECT_EQ(ExportRegister({}, io), ExitProblems);
+  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat», или его нельзя открыть\n");
+  EXPECT_EQ(io.Out, "");
+
+  fs.Memory.At(Reg) = Image({ExampleRecord()});
+  const std::string before = fs.Memory.At(Reg);
+  ExportOptions self;
+  self.Output = "./qorvan.dat";
+  io = {};
+  EXPECT_EQ(ExportRegister(self, io), ExitProblems);
+  EXPECT_EQ(Messages(io), "файл «./qorvan.dat» — это сам файл базы; выгрузка в него не делается\n");
+  EXPECT_EQ(fs.Memory.At(Reg), before);
+
+  ExportOptions quote;
+  quote.Separator = '"';
+  io = {};
+  EXPECT_EQ(ExportRegister(quote, io), ExitProblems);
+  EXPECT_EQ(io.Out, "");
+
+  // Another copy holds the register.
+  int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
+  ASSERT_EQ(fs.Memory.Lock(other, true), LockResult::Locked);
+  io = {};
+  EXPECT_EQ(ExportRegister({}, io), ExitProblems);
+  EXPECT_EQ(Messages(io), "Файл базы занят другой копией программы, повторите позже\n");
+  EXPECT_EQ(io.Out, "");
+  fs.Memory.Close(other);
+  EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+}
+
+TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
+  InMemoryFiles fs;
+  fs.Memory.At(Reg) = Image({ExampleRecord()});
+  ExportOptions toFile;
+  toFile.Output = "out.csv";
+  CommandIo io;
+  ASSERT_EQ(ExportRegister(toFile, io), ExitOk);
+  CommandIo onScreen;
+  ASSERT_EQ(ExportRegister({}, onScreen), ExitOk);
+  EXPECT_EQ(io.Out, "");
+  EXPECT_EQ(fs.Memory.At("out.csv"), onScreen.Out);
+  EXPECT_EQ(fs.Memory.Syncs, 1u);
+  EXPECT_EQ(fs.Memory.FolderSyncs, 1u);
+  EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv")));
+
+  // Whichever operation fails, the old file stays and nothing else is left.
+  fs.Memory.At("out.csv") = "old";
+  std::vector<std::string> kinds;
+  {
+    FaultyFileSystem counting;
+    counting.Below = &fs.Memory;
+    UseFiles use(counting);
+    CommandIo quiet;
+    ASSERT_EQ(ExportRegister(toFile, quiet), ExitOk);
+    for (const auto& op : counting.Log) kinds.push_back(op.Kind + " " + op.Path);
+    fs.Memory.At("out.csv") = "old";
+  }
+  ASSERT_EQ(kinds, (std::vector<std::string>{
+                       "open qorvan.dat", "lock qorvan.dat", "size qorvan.dat", "seek qorvan.dat",
+                       "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat", "open out.csv",
+                       "close out.csv", "open out.csv.qorvan-tmp", "write out.csv.qorvan-tmp",
+                       "sync out.csv.qorvan-tmp", "close out.csv.qorvan-tmp",
+                       "rename out.csv.qorvan-tmp", "syncdir out.csv"}));
+  for (std::size_t k = 1; k <= kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k - 1]);
+    FaultyFileSystem faulty;
+    faulty.Below = &fs.Memory;
+    faulty.FailAt = k;
+    UseFiles use(faulty);
+    CommandIo failed;
+    int exit = ExportRegister(toFile, failed);
+    // A failed first look at the file is made good by the second.
+    bool harmless = kinds[k - 1].rfind("unlock", 0) == 0 || kinds[k - 1].rfind("syncdir", 0) == 0 ||
+                    kinds[k - 1] == "close qorvan.dat" || kinds[k - 1] == "open out.csv";
+    if (harmless) {
+      EXPECT_EQ(exit, ExitOk);
+      EXPECT_EQ(fs.Memory.At("out.csv"), onScreen.Out);
+    } else {
+      EXPECT_EQ(exit, ExitProblems);
+      EXPECT_EQ(fs.Memory.At("out.csv"), "old");
+      EXPECT_EQ(failed.Errors.size(), 1u);
+    }
+    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv")));
+    EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+    fs.Memory.At("out.csv") = "old";
+  }
+}
+
+}  // namespace
