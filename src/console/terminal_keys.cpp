@@ -134,6 +134,14 @@ void Sequence(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
     return;
   }
   if (b >= 0x20 && b <= 0x7E) {
+    if (d.State == DecoderState::Csi && b == 'M' && d.ParamCount == 0) {
+      // A mouse report in the oldest form, which another program may have
+      // left switched on: three bytes of any value follow, and are dropped.
+      Reset(d);
+      d.State = DecoderState::X10Mouse;
+      d.Due = 3;
+      return;
+    }
     if (d.State == DecoderState::Csi) {
       FinishCsi(d, b, out);
     } else {
@@ -200,6 +208,9 @@ void DecoderFeed(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
         if (Cp866FromUnicode(d.Char, code)) out.push_back(code);
         Reset(d);
       }
+      return;
+    case DecoderState::X10Mouse:
+      if (--d.Due == 0) Reset(d);
       return;
   }
 }

@@ -11,12 +11,13 @@
 // byte stream gives only well-formed codes.
 
 enum class DecoderState : std::uint8_t {
-  Ground,   // between keys
-  Escape,   // after Esc: a lone Esc, or the start of a sequence
-  Csi,      // after Esc [
-  Ss3,      // after Esc O
-  LinuxFn,  // after Esc [ [ (F1..F5 of the Linux console)
-  Utf8,     // inside a multi-byte character
+  Ground,    // between keys
+  Escape,    // after Esc: a lone Esc, or the start of a sequence
+  Csi,       // after Esc [
+  Ss3,       // after Esc O
+  LinuxFn,   // after Esc [ [ (F1..F5 of the Linux console)
+  Utf8,      // inside a multi-byte character
+  X10Mouse,  // after Esc [ M: the three bytes of a mouse report
 };
 
 inline constexpr int MaxSequenceParams = 16;
@@ -27,8 +28,9 @@ struct KeyDecoder {
   std::uint8_t Params[MaxSequenceParams] = {};
   std::uint8_t ParamCount = 0;
   bool Overlong = false;
-  // The character being assembled, the continuation bytes still due and the
-  // range the next one must lie in (no overlong forms, no surrogates).
+  // The character being assembled, the continuation bytes (or mouse report
+  // bytes) still due and the range the next one must lie in (no overlong
+  // forms, no surrogates).
   char32_t Char = 0;
   std::uint8_t Due = 0;
   std::uint8_t Low = 0x80;

@@ -87,6 +87,14 @@ const KeyCase Cases[] = {
     {{"\x1B[99~a\x1B[Zb\x1B[<0;10;5Mc\x1B[200~d\x1B[?1;2ce\x1B[[Zf\x1BOzg"},
      {'a', 'b', 'c', 'd', 'e', 'f', 'g'}},
     {{"\x1B[" + std::string(40, '1') + "~a"}, {'a'}},
+    // The tilde table's last number and the first past its end.
+    {{"\x1B[24~\x1B[25~a\x1B[25;5~b"}, {0, 134, 'a', 'b'}},
+    // Mouse reports in the oldest form, Esc [ M and three bytes of any value.
+    {{"\x1B[M !!a\x1B[M#\xFF\xC3"
+      "b"},
+     {'a', 'b'}},
+    {{"\x1B[M\x1B[A\x1B[A"}, {0, 72}},
+    {{"\x1B[M ", "!a"}, {'!', 'a'}},
     {{"\x1B[1:5A"
       "a"},
      {'a'}},
@@ -144,7 +152,7 @@ TEST(KeyDecoder, GivesOnlyWellFormedCodesForAnyBytes) {
   const std::vector<int> seconds = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
                                     134, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
   // Bytes biased towards the ones that start or continue keys.
-  const std::string alphabet = std::string("\x1B\x1B\x1B[[O;~1235AHPz\r\n\x7F\x00", 20) +
+  const std::string alphabet = std::string("\x1B\x1B\x1B[[O;~1235AHMPz\r\n\x7F\x00", 21) +
                                "\xC2\xD0\xE0\xED\xF0\xF4\x80\x9F\xA0\xBF\xFF";
   std::mt19937 rng(866);
   KeyDecoder d;
