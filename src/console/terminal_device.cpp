@@ -4,6 +4,7 @@
 #include <ncurses.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ struct CursesTerminal final : ConsoleDevice {
   bool StopRequested() override { return StopPending(); }
   void Draw();
   void Resize();
+  void Suspend();
+  void Handle(InputEvent event);
 };
 
 CursesTerminal* terminal = nullptr;
@@ -49,7 +52,9 @@ void CursesTerminal::Draw() {
     const std::uint8_t* row = Last.Cells[v.Top - 1 + i];
     for (int c = 0; c < v.Cols; ++c) {
       wchar_t glyph[2] = {static_cast<wchar_t>(Cp866Glyph(row[c])), L'\0'};
-      setcchar(&cells[c], glyph, A_NORMAL, 0, nullptr);
+      // A cell curses refused is not left undefined.
+      if (setcchar(&cells[c], glyph, A_NORMAL, 0, nullptr) == ERR)
+        setcchar(&cells[c], L"?", A_NORMAL, 0, nullptr);
     }
     // Placing a whole row moves no cursor, so the bottom-right cell is no error.
     mvwadd_wchnstr(stdscr, i, 0, cells, v.Cols);
@@ -68,18 +73,25 @@ void CursesTerminal::Resize() {
   Draw();
 }
 
+// The terminal as the shell had it while the program is stopped, then the
+// screen painted anew.
+void CursesTerminal::Suspend() {
+  endwin();
+  StopProcess();
+  Resize();
+}
+
+void CursesTerminal::Handle(InputEvent event) {
+  if (event == InputEvent::Resized) Resize();
+  if (event == InputEvent::Suspend) Suspend();
+}
+
 bool CursesTerminal::KeyReady() {
   for (;;) {
     if (In.Ended || !In.Codes.empty()) return true;
-    switch (PollInput(In, false)) {
-      case InputEvent::Idle:
-        return false;
-      case InputEvent::Resized:
-        Resize();
-        break;
-      default:
-        break;
-    }
+    InputEvent event = PollInput(In, false);
+    if (event == InputEvent::Idle) return false;
+    Handle(event);
   }
 }
 
@@ -91,7 +103,7 @@ bool CursesTerminal::NextKey(std::uint8_t& code) {
       In.Codes.pop_front();
       return true;
     }
-    if (PollInput(In, true) == InputEvent::Resized) Resize();
+    Handle(PollInput(In, true));
   }
 }
 
@@ -101,11 +113,27 @@ void CursesTerminal::Show(const ScreenModel& screen) {
   Draw();
 }
 
+bool Utf8Codeset() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 // The terminal is taken as UTF-8 whatever the locale says, since keys are
-// decoded as UTF-8 too.
-void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// decoded as UTF-8 too. A locale the environment names but the system lacks
+// leaves the C locale, which is no UTF-8 one either. False when no UTF-8
+// locale can be had: curses could then show no glyph of the upper half.
+bool UseUtf8Locale() {
+  if (std::setlocale(LC_ALL, "") != nullptr && Utf8Codeset()) return true;
+  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && Utf8Codeset();
+}
+
+// Flow control off, so that Ctrl+S cannot freeze the display while keys act
+// unseen. Made part of the program's modes, which curses puts back after a
+// suspension; endwin restores the shell's.
+void NoFlowControl() {
+  termios modes = {};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 bool HasCapability(const char* name) {
@@ -154,7 +182,10 @@ ConsoleDevice* OpenTerminal() {
     std::fputs("qorvan: standard input and standard output must be a terminal\n", stderr);
     return nullptr;
   }
-  UseUtf8Locale();
+  if (!UseUtf8Locale()) {
+    std::fputs("qorvan: no UTF-8 locale is available, not even C.UTF-8\n", stderr);
+    return nullptr;
+  }
   // Before curses starts, so that it leaves these signals to us.
   CatchSignals();
   use_tioctl(TRUE);
@@ -169,9 +200,10 @@ ConsoleDevice* OpenTerminal() {
     std::fputs("qorvan: the terminal cannot clear the screen or place the cursor\n", stderr);
     return nullptr;
   }
-  cbreak();  // keeps the signal keys, so Ctrl+Z suspends and curses repaints on resume
+  cbreak();  // keeps the signal keys: Ctrl+C ends the program, Ctrl+Z suspends it
   noecho();
   nonl();
+  NoFlowControl();
   typeahead(-1);  // curses never reads the keyboard, nor cuts an update short for it
   static CursesTerminal device;
   device.In.Fd = STDIN_FILENO;

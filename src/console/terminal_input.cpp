@@ -49,7 +49,9 @@ InputEvent PollInput(TerminalInput& in, bool block) {
   for (;;) {
     if (StopSignalled()) in.Ended = true;
     if (in.Ended) return InputEvent::Ended;
-    if (TakeResizeSignal()) return InputEvent::Resized;
+    if (TakeSuspendSignal()) return InputEvent::Suspend;
+    bool resized = TakeResizeSignal();
+    if (TakeContinueSignal() || resized) return InputEvent::Resized;
     if (!in.Codes.empty()) return InputEvent::Codes;
     bool pending = DecoderPending(in.Decoder);
     timespec wait = {};

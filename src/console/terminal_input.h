@@ -15,10 +15,13 @@ struct TerminalInput {
   timespec LastByte = {};  // when the decoder last took a byte
 };
 
-enum class InputEvent { Codes, Resized, Ended, Idle };
+// Resized: the terminal changed size or the program was resumed, so the
+// screen must be painted anew. Suspend: Ctrl+Z asked the program to stop.
+enum class InputEvent { Codes, Resized, Suspend, Ended, Idle };
 
 // Reads what the terminal sent. With block it waits, without spending CPU,
-// until a code is queued, the input ends or the terminal was resized;
+// until a code is queued, the input ends, the terminal was resized or the
+// program is asked to suspend or was resumed;
 // without block it waits at most the escape delay, to finish a key already
 // begun, and gives Idle when no code came.
 InputEvent PollInput(TerminalInput& in, bool block);

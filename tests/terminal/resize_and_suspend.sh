@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A terminal of another size shows the top left of the screen, or with too
 # few rows the rows down to the cursor's; resizing redraws. Ctrl+Z suspends
-# the program with the terminal restored, and fg paints the screen again.
+# the program with the terminal restored, and fg paints the screen again and
+# brings back the program's modes; so does a resume after any other stop.
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.bash" "$1"
 
 start_qorvan
@@ -24,6 +25,16 @@ wait_until '[[ $(screen_row 1) == "${banner:0:20}" ]]' 5 || fail "20 columns do 
 resize_terminal 100 30
 wait_until '[[ $(screen_text) == "$full" ]]' 5 || fail "back at full size the screen differs"
 [[ $(cursor) == 1,12 ]] || fail "the cursor is at $(cursor) after the resize, not 1,12"
+
+# Stopped by SIGSTOP, which cannot be caught, and something else writes on
+# the terminal meanwhile: the resume paints the screen again.
+pid=$(qorvan_pid)
+kill -STOP "$pid"
+wait_until '[[ $(awk "{print \$3}" /proc/$pid/stat) == T ]]' 5 || fail "SIGSTOP did not stop the program"
+printf '\033[2J\033[Hscribbled' >"$(tmx display -p -t "$SESSION" '#{pane_tty}')"
+wait_for_text scribbled
+kill -CONT "$pid"
+wait_until '[[ $(screen_text) == "$full" ]]' 5 || fail "SIGCONT did not paint the menu again"
 end_session
 
 # Suspend and resume need a shell with job control.
@@ -43,6 +54,9 @@ type_text "clear; fg"
 send_keys Enter
 wait_until '[[ $(screen_text) == "$menu" ]]' 5 || fail "fg did not paint the menu again"
 [[ $(cursor) == 1,12 ]] || fail "the cursor is at $(cursor) after fg, not 1,12"
+modes=$(stty -F "$(tmx display -p -t "$SESSION" '#{pane_tty}')" -a)
+tr -s ' ;\n' '\n' <<<"$modes" | grep -qx -- -echo || fail "echo is on after fg: $modes"
+tr -s ' ;\n' '\n' <<<"$modes" | grep -qx -- -ixon || fail "flow control is on after fg: $modes"
 send_keys Escape
 wait_for_text "Good bye"
 wait_for_text '$'
