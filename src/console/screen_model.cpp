@@ -8,6 +8,10 @@ void ModelClear(ScreenModel& s) {
   s.Row = 1;
 }
 
+bool SameModel(const ScreenModel& a, const ScreenModel& b) {
+  return a.Col == b.Col && a.Row == b.Row && std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0;
+}
+
 void ModelScrollUp(ScreenModel& s) {
   std::memmove(s.Cells[0], s.Cells[1], sizeof s.Cells - sizeof s.Cells[0]);
   std::memset(s.Cells[ScreenRows - 1], ' ', sizeof s.Cells[0]);

@@ -13,6 +13,8 @@ struct ScreenModel {
 };
 
 void ModelClear(ScreenModel& s);
+// The same cells and the same cursor: showing one after the other changes nothing.
+bool SameModel(const ScreenModel& a, const ScreenModel& b);
 // Fills the cell at the cursor with any byte (control bytes too, as glyphs)
 // and moves on, wrapping after column 80 and scrolling below row 25.
 void ModelPut(ScreenModel& s, std::uint8_t ch);

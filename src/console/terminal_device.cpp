@@ -108,6 +108,9 @@ bool CursesTerminal::NextKey(std::uint8_t& code) {
 }
 
 void CursesTerminal::Show(const ScreenModel& screen) {
+  // Every wait for a key shows the screen, mostly unchanged (a key that is
+  // no answer, or a paste into a menu): that costs no drawing.
+  if (Shown && SameModel(screen, Last)) return;
   Last = screen;
   Shown = true;
   Draw();

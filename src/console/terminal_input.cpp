@@ -29,7 +29,7 @@ void Take(TerminalInput& in, const KeyCodes& codes) {
 }
 
 void ReadBytes(TerminalInput& in) {
-  std::uint8_t buf[256];
+  std::uint8_t buf[4096];  // a paste takes few reads
   ssize_t n = read(in.Fd, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {  // end of file, or EIO once the terminal has hung up
