@@ -27,9 +27,10 @@ void ExportAt(RecordPos pos) {
   Text name = ReadField(MaxTextLength);
   if (InputEnded()) return;  // a name cut off is no name to write to
   TextSink sink;
+  bool created = false;
   // The register is never an export file: the text would become records,
   // and cutting at a Ctrl-Z (a byte of any number 26) would cut records off.
-  if (FileSameAs(name, RegisterName) || !OpenExportSink(name, sink)) {
+  if (FileSameAs(name, RegisterName) || !OpenExportSink(name, sink, created)) {
     WriteIoErrorLine();
     return;
   }
@@ -37,14 +38,17 @@ void ExportAt(RecordPos pos) {
   PrintMarksReport(sink, rec.Marks);
   SinkText(sink, RepeatChar('-', BlockEndLength));
   SinkLineEnd(sink);
+  SinkSync(sink);
   SinkClose(sink);
-  // The status covers every write of the block and the close.
-  if (TakeSinkFailure(sink)) {
+  // The status covers every write of the block, its flush and the close.
+  bool failed = TakeSinkFailure(sink);
+  if (failed || (created && !FileSyncDirectory(name))) {
     WriteIoErrorLine();
     return;
   }
   Write(written);
-  Write(name);
+  // The name the file got: only its first characters count.
+  Write(name.substr(0, FileNameLength));
   WriteLine();
 }
 

@@ -32,14 +32,16 @@ bool AppendOffset(FileHandle f, std::uint64_t size, std::uint64_t& end) {
 
 }  // namespace
 
-bool OpenExportSink(const Text& name, TextSink& sink) {
+bool OpenExportSink(const Text& name, TextSink& sink, bool& created) {
+  created = false;
   if (name.empty()) {
     sink = ScreenSink();
     return true;
   }
   // A file that the test does not find is created, but never emptied: if the
   // test failed on a file that is there after all, its text is kept.
-  OpenMode mode = FileExists(name) ? OpenMode::ReadWrite : OpenMode::CreateKeep;
+  created = !FileExists(name);
+  OpenMode mode = created ? OpenMode::CreateKeep : OpenMode::ReadWrite;
   FileHandle f;
   if (!FileOpen(name, mode, f)) return false;
   std::uint64_t size = 0;

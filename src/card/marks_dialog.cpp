@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "card/print_student_line.h"
-#include "card/slot_for.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/prompts.h"
@@ -31,7 +30,7 @@ void DrawDialog(const StudentRec& rec) {
 
 }  // namespace
 
-void MarksDialog(StudentRec& rec) {
+void MarksDialog(StudentRec& rec, std::vector<MarkEntry>& entered) {
   static const Text subjectPrompt = Utf8ToCp866("Введите номер дисциплины: ");
   static const Text notStored = Utf8ToCp866("Оценка не записана: все места для оценок заняты");
   for (;;) {
@@ -44,8 +43,8 @@ void MarksDialog(StudentRec& rec) {
     Write(": ");
     auto mark = static_cast<std::uint8_t>(ReadNumber().Value & 0x0F);  // the low 4 bits
     if (InputEnded()) return;  // the answer was cut off: it is not stored
-    int slot = SlotFor(rec.Marks, subject);
-    if (slot == NoSlot) {
+    MarkEntry entry{subject, mark};
+    if (!StoreMark(rec.Marks, entry)) {
       // Ten slots used, none by this subject: nothing is written outside them.
       // The pause keeps the line readable before the screen is rebuilt.
       Write(notStored);
@@ -53,7 +52,6 @@ void MarksDialog(StudentRec& rec) {
       PressAnyKey();
       continue;
     }
-    rec.Marks[slot - 1].Mark = mark;
-    rec.Marks[slot - 1].Subject = subject;
+    entered.push_back(entry);
   }
 }

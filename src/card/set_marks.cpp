@@ -1,5 +1,8 @@
 #include "card/set_marks.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "card/marks_dialog.h"
 #include "console/console.h"
 #include "console/cp866.h"
@@ -9,30 +12,39 @@
 
 namespace {
 
-// The register stays open from the read to the write-back, the dialogue
-// included; the record goes back whether or not a mark was entered.
-void EditMarksAt(RecordPos pos) {
+// The dialogue works on a copy, with the register closed: another copy of
+// the program may delete the record or store marks meanwhile. Then, under
+// the lock, the marks entered are stored subject by subject in the record as
+// it is now, and only its marks are written, whether or not a mark was
+// entered; a record gone meanwhile gets nothing.
+void EditMarksAt(RecordPos pos, std::uint16_t number) {
   StudentRec rec;
+  if (!ReadRecordAt(pos, rec)) {
+    WriteIoErrorLine();
+    return;
+  }
+  std::vector<MarkEntry> entered;
+  MarksDialog(rec, entered);
   if (!OpenRegister()) {
     WriteIoErrorLine();
     return;
   }
-  if (!SeekRecord(pos) || !ReadRecord(rec)) {
-    CloseRegister();
-    WriteIoErrorLine();
-    return;
-  }
-  MarksDialog(rec);
-  bool written = SeekRecord(pos) && WriteRecord(rec);
+  RegisterStatus status = ChangeRecordAt(pos, number, offsetof(StudentRec, Marks), sizeof rec.Marks,
+                                         [&](StudentRec& now) {
+                                           for (const MarkEntry& entry : entered)
+                                             StoreMark(now.Marks, entry);
+                                         });
   bool closed = CloseRegister();
-  if (!written || !closed) WriteIoErrorLine();
+  if (status == RegisterStatus::Done && !closed) status = RegisterStatus::Failed;
+  if (status != RegisterStatus::Done) WriteFailureLine(status);
 }
 
 }  // namespace
 
 void SetMarks() {
   static const Text title = Utf8ToCp866("----- Выставление оценок -----");
-  RecordPos pos = AskRecord(title);
-  if (pos != NoRecord) EditMarksAt(pos);
+  std::uint16_t number = 0;
+  RecordPos pos = AskRecord(title, number);
+  if (pos != NoRecord) EditMarksAt(pos, number);
   WriteLine();
 }

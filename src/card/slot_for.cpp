@@ -8,3 +8,11 @@ int SlotFor(const MarkSlot (&marks)[SlotCount], std::uint8_t subject) {
   }
   return candidate;
 }
+
+bool StoreMark(MarkSlot (&marks)[SlotCount], MarkEntry entry) {
+  int slot = SlotFor(marks, entry.Subject);
+  if (slot == NoSlot) return false;
+  marks[slot - 1].Mark = entry.Mark;
+  marks[slot - 1].Subject = entry.Subject;
+  return true;
+}

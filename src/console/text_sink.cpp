@@ -4,7 +4,9 @@
 
 #include "console/console.h"
 
-TextSink ScreenSink() { return TextSink{}; }
+TextSink ScreenSink() {
+  return TextSink{};
+}
 
 TextSink FileSink(FileHandle file) {
   TextSink s;
@@ -38,13 +40,20 @@ void SinkChar(TextSink& sink, std::uint8_t ch) {
   }
 }
 
-void SinkNumber(TextSink& sink, std::int64_t n) { SinkText(sink, std::to_string(n)); }
+void SinkNumber(TextSink& sink, std::int64_t n) {
+  SinkText(sink, std::to_string(n));
+}
 
 void SinkLineEnd(TextSink& sink) {
   if (sink.ToScreen)
     WriteLine();
   else
     SinkBytes(sink, "\r\n", 2);
+}
+
+void SinkSync(TextSink& sink) {
+  if (sink.ToScreen || sink.Failed) return;
+  if (!FileSync(sink.File)) sink.Failed = true;
 }
 
 void SinkClose(TextSink& sink) {

@@ -10,15 +10,26 @@
 #include "register/io_message.h"
 #include "register/register_access.h"
 
+namespace {
+
+// Opens the register, or creates it with its directory entry flushed, and
+// tells how many whole records it holds.
+bool OpenToAdd(std::uint64_t& count) {
+  count = 0;
+  if (FileExists(RegisterName)) return OpenRegister() && RegisterRecordCount(count);
+  return CreateForAppend(count) && FileSyncDirectoryPath(RegisterFile.Path);
+}
+
+}  // namespace
+
 void AddRecords() {
   static const Text title = Utf8ToCp866("Вводите данные");
   static const Text again = Utf8ToCp866("Продолжить ввод [y/n] ?");
   static const Text full = Utf8ToCp866("Ошибка: в базе не может быть больше 65535 записей");
 
   std::uint64_t count = 0;
-  bool opened = FileExists(RegisterName) ? OpenForAppend(count) : CreateForAppend(count);
-  if (!opened) {
-    CloseRegister();  // opened but not measured or positioned
+  if (!OpenToAdd(count)) {
+    CloseRegister();  // opened but not measured
     WriteIoErrorLine();
     return;
   }
@@ -35,14 +46,22 @@ void AddRecords() {
     WriteLine();
     InputRecord(rec);
     if (InputEnded()) break;  // a form cut off is no record
-    // The position it is written at, plus one.
-    rec.Number = static_cast<std::uint16_t>(count + 1);
-    if (!WriteRecord(rec)) {
+    // Another copy may have appended during the form: the record goes to the
+    // end as it is now, numbered from there, and is flushed before the
+    // question, and the register is locked around that alone.
+    std::uint16_t number = 0;
+    RegisterStatus status = AppendToOpenRegister(rec, number);
+    if (status == RegisterStatus::Full) {
+      Write(full);
+      WriteLine();
+      break;
+    }
+    if (status != RegisterStatus::Done) {
       CloseRegister();
-      WriteIoErrorLine();
+      WriteFailureLine(status);
       return;
     }
-    ++count;
+    count = number;
     if (!AskYesNo(again)) break;
   }
   if (!CloseRegister()) WriteIoErrorLine();

@@ -2,10 +2,15 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "register/io_message.h"
 
 RecordPos AskRecord(const Text& title) {
+  std::uint16_t number = 0;
+  return AskRecord(title, number);
+}
+
+RecordPos AskRecord(const Text& title, std::uint16_t& number) {
   static const Text prompt = Utf8ToCp866("Номер записи: ");
-  static const Text notFound = Utf8ToCp866("Запись не найдена");
   WriteLine();
   Write(title);
   WriteLine();
@@ -14,10 +19,8 @@ RecordPos AskRecord(const Text& title) {
   // A malformed answer never looks anything up: after 65,536 appends a
   // record may well bear the number 0 that comes with it.
   RecordPos pos = NoRecord;
-  if (answer.WellFormed) pos = FindRecord(static_cast<std::uint16_t>(answer.Value));
-  if (pos == NoRecord) {
-    Write(notFound);
-    WriteLine();
-  }
+  number = static_cast<std::uint16_t>(answer.Value);
+  if (answer.WellFormed) pos = FindRecord(number);
+  if (pos == NoRecord) WriteNotFoundLine();
   return pos;
 }

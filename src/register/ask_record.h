@@ -7,3 +7,5 @@
 // the typed number (its low 16 bits). Without one it says "Запись не найдена"
 // and gives NoRecord.
 RecordPos AskRecord(const Text& title);
+// The same, telling the number looked up.
+RecordPos AskRecord(const Text& title, std::uint16_t& number);

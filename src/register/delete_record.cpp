@@ -1,39 +1,32 @@
 #include "register/delete_record.h"
 
+#include <cstddef>
+
 #include "console/console.h"
 #include "console/cp866.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
-namespace {
-
-// Reads the record and rewrites it marked deleted, within one opening.
-bool MarkDeleted(RecordPos pos) {
-  if (!OpenRegister()) return false;
-  StudentRec rec;
-  bool ok = SeekRecord(pos) && ReadRecord(rec);
-  if (ok) {
-    rec.Deleted = 1;
-    ok = SeekRecord(pos) && WriteRecord(rec);
-  }
-  CloseRegister();  // the outcome is settled before the close
-  return ok;
-}
-
-}  // namespace
-
 void DeleteRecord() {
   static const Text title = Utf8ToCp866("----- Удаление записей -----");
   static const Text deleted = Utf8ToCp866("Запись удалена");
 
-  RecordPos pos = AskRecord(title);
+  std::uint16_t number = 0;
+  RecordPos pos = AskRecord(title, number);
   if (pos != NoRecord) {
-    if (MarkDeleted(pos)) {
+    // Read again under the lock and only the deleted byte written: marks
+    // that another copy stored meanwhile stay.
+    RegisterStatus status = RegisterStatus::Failed;
+    if (OpenRegister())
+      status = ChangeRecordAt(pos, number, offsetof(StudentRec, Deleted), 1,
+                              [](StudentRec& rec) { rec.Deleted = 1; });
+    CloseRegister();  // the outcome is settled before the close
+    if (status == RegisterStatus::Done) {
       Write(deleted);
       WriteLine();
     } else {
-      WriteIoErrorLine();
+      WriteFailureLine(status);
     }
   }
   WriteLine();

@@ -10,7 +10,23 @@ void WriteIoErrorLine() {
 }
 
 void WriteBusyLine() {
-  static const Text message = Utf8ToCp866("Файл базы занят другой копией программы, повторите позже");
+  static const Text message =
+      Utf8ToCp866("Файл базы занят другой копией программы, повторите позже");
   Write(message);
   WriteLine();
+}
+
+void WriteNotFoundLine() {
+  static const Text message = Utf8ToCp866("Запись не найдена");
+  Write(message);
+  WriteLine();
+}
+
+void WriteFailureLine(RegisterStatus status) {
+  if (status == RegisterStatus::Busy)
+    WriteBusyLine();
+  else if (status == RegisterStatus::NotFound)
+    WriteNotFoundLine();
+  else
+    WriteIoErrorLine();
 }

@@ -1,7 +1,13 @@
 #pragma once
+#include "register/register_access.h"
 
 // The one line that reports a failed file operation of a command.
 void WriteIoErrorLine();
 // The line "Файл базы занят другой копией программы, повторите позже": the
 // register stayed locked by another copy, and nothing was written.
 void WriteBusyLine();
+// "Запись не найдена": no live record bears the number.
+void WriteNotFoundLine();
+// The line for a change that did not come about: busy, not found, or the
+// input-output error.
+void WriteFailureLine(RegisterStatus status);

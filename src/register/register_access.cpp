@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "console/console.h"
+
 RegisterHandle RegisterFile;
 StudentRec* RecordArray = nullptr;
 std::uint64_t RecordCount = 0;
@@ -23,6 +25,15 @@ bool lockHeld = false;
 
 bool OpenRegisterAs(OpenMode mode) {
   return FileOpenPath(RegisterFile.Path, mode, RegisterFile.File);
+}
+
+// A reader takes the shared lock so as not to read a record half written.
+// Should another copy hold the register past the wait, it reads all the
+// same: a reader changes nothing.
+bool OpenForReading() {
+  if (!OpenRegister()) return false;
+  LockRegister(false);
+  return true;
 }
 
 bool RegisterExists() {
@@ -67,7 +78,7 @@ RegisterStatus LockRegister(bool exclusive) {
       case LockResult::Busy:
         break;
     }
-    if (waited >= LockWaitMilliseconds) return RegisterStatus::Busy;
+    if (waited >= LockWaitMilliseconds || StopRequested()) return RegisterStatus::Busy;
     FilePause(LockPollMilliseconds);
   }
 }
@@ -123,7 +134,7 @@ bool CreateForAppend(std::uint64_t& count) {
 
 void LoadAll() {
   FreeAll();  // a copy left behind would be lost
-  if (!OpenRegister()) return;
+  if (!OpenForReading()) return;
   std::uint64_t count = 0;
   if (RegisterRecordCount(count) && count > 0) {
     RecordArray = new (std::nothrow) StudentRec[count];
@@ -135,7 +146,7 @@ void LoadAll() {
         std::size_t got = 0;
         bool ok = FileRead(RegisterFile.File, RecordArray + loaded, want * RecordSize, got);
         loaded += got / RecordSize;
-        if (!ok || got < want * RecordSize) break;
+        if (!ok || got < want * RecordSize || StopRequested()) break;
       }
       RecordCount = loaded;
       if (RecordCount == 0) {
@@ -155,7 +166,7 @@ void FreeAll() {
 
 RecordPos FindRecord(std::uint16_t number) {
   if (!RegisterExists()) return NoRecord;
-  if (!OpenRegister()) return NoRecord;
+  if (!OpenForReading()) return NoRecord;
   RecordPos found = NoRecord;
   std::vector<StudentRec> block(BlockRecords);
   RecordPos pos = 0;
@@ -169,7 +180,7 @@ RecordPos FindRecord(std::uint16_t number) {
         break;
       }
     }
-    if (found != NoRecord || !ok || got < BlockRecords * RecordSize) break;
+    if (found != NoRecord || !ok || got < BlockRecords * RecordSize || StopRequested()) break;
     pos += static_cast<RecordPos>(whole);
   }
   CloseRegister();
@@ -177,7 +188,7 @@ RecordPos FindRecord(std::uint16_t number) {
 }
 
 bool ReadRecordAt(RecordPos pos, StudentRec& rec) {
-  if (!OpenRegister()) return false;
+  if (!OpenForReading()) return false;
   bool ok = SeekRecord(pos) && ReadRecord(rec);
   // A close that fails is a failed read too: the view then says so.
   bool closed = CloseRegister();
@@ -245,5 +256,27 @@ RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16
     status = AppendLocked(records, count, firstNumber, CutBack::OnAnyFailure);
   // Flushed records are on the disk whatever the close says.
   CloseRegister();
+  return status;
+}
+
+RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t offset,
+                              std::size_t length, const std::function<void(StudentRec&)>& change) {
+  RegisterStatus locked = LockRegister(true);
+  if (locked != RegisterStatus::Done) return locked;
+  StudentRec rec;
+  RegisterStatus status = RegisterStatus::Failed;
+  if (SeekRecord(pos) && ReadRecord(rec)) {
+    if (rec.Deleted != 0 || rec.Number != number) {
+      status = RegisterStatus::NotFound;
+    } else {
+      change(rec);
+      const auto* image = reinterpret_cast<const unsigned char*>(&rec);
+      auto at = static_cast<std::uint64_t>(pos) * RecordSize + offset;
+      if (FileSeek(RegisterFile.File, at) && FileWrite(RegisterFile.File, image + offset, length) &&
+          SyncRegister())
+        status = RegisterStatus::Done;
+    }
+  }
+  UnlockRegister();
   return status;
 }

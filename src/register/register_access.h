@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "console/file_layer.h"
 #include "register/student_rec.h"
@@ -77,3 +78,12 @@ RecordPos FindRecord(std::uint16_t number);
 bool ReadRecordAt(RecordPos pos, StudentRec& rec);
 // True when the record was written and the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);
+
+// Changes one live record in place, as another copy of the program may have
+// changed it since it was found: on the open register, under the exclusive
+// lock, the record at pos is read again; only when it is still live and still
+// bears number does change run on it, and then only its bytes from offset to
+// offset + length are written back, and flushed. NotFound when the record is
+// gone; Busy and Failed as for AppendRecords. The register stays open.
+RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t offset,
+                              std::size_t length, const std::function<void(StudentRec&)>& change);

@@ -74,18 +74,23 @@ TEST(CardFaults, SetMarks) {
   const std::string after = ReadFileBytes("qorvan.dat");
   ASSERT_NE(after, before);
   ASSERT_FALSE(clean.Says(IoError));
-  // The command's own opening is the third of the register (after the
-  // existence test and the scan); the write-back starts with the last seek.
-  std::size_t opens = 0, ownOpen = 0, writeSeek = 0;
+  // After the lookup (the existence test and the scan) the register is
+  // opened to read the record for the dialogue, then again to store the
+  // marks under the lock: read again, the marks seeked to, written, flushed,
+  // the lock let go, closed.
+  std::size_t opens = 0, readOpen = 0, writeOpen = 0, writeSeek = 0;
   for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
-    if (clean.Kind(k) == "open" && ++opens == 3) ownOpen = k;
+    if (clean.Kind(k) == "open" && ++opens == 3) readOpen = k;
+    if (clean.Kind(k) == "open" && opens == 4) writeOpen = k;
     if (clean.Kind(k) == "seek") writeSeek = k;
   }
-  ASSERT_GT(ownOpen, 0u);
-  ASSERT_GT(writeSeek, ownOpen);
-  ASSERT_EQ(clean.Kind(writeSeek + 1), "write");
-  ASSERT_EQ(clean.Kind(writeSeek + 2), "close");
-  ASSERT_EQ(clean.Files.Log.size(), writeSeek + 2);
+  ASSERT_GT(readOpen, 0u);
+  ASSERT_GT(writeOpen, readOpen);
+  ASSERT_GT(writeSeek, writeOpen);
+  ASSERT_EQ(clean.Kind(readOpen + 1), "lock");
+  const std::vector<std::string> tail = {"write", "sync", "unlock", "close"};
+  for (std::size_t i = 0; i < tail.size(); ++i) ASSERT_EQ(clean.Kind(writeSeek + 1 + i), tail[i]);
+  ASSERT_EQ(clean.Files.Log.size(), writeSeek + tail.size());
 
   for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
     for (FaultyFileSystem::Fault how : Faults) {
@@ -102,18 +107,24 @@ TEST(CardFaults, SetMarks) {
         EXPECT_EQ(now, before);
       }
       bool fails = how == FaultyFileSystem::Fault::Fail || run.Kind(k) == "write";
-      if (k >= ownOpen && fails) {
-        EXPECT_TRUE(run.Says(IoError));
-        // A failed read shows no dialogue; a failed write-back loses its marks.
-        if (k < writeSeek) {
-          EXPECT_FALSE(run.Says("Аттестация"));
-        }
-        if (k < writeSeek + 2) {
-          EXPECT_EQ(now, before);
-        }
-        if (k == writeSeek + 2) {
-          EXPECT_EQ(now, after);  // the close failed, the record is there
-        }
+      if (k < readOpen || !fails) continue;
+      // A reader's lock failing reads unlocked; letting go of the lock
+      // decides nothing.
+      if (k == readOpen + 1 || run.Kind(k) == "unlock") {
+        EXPECT_FALSE(run.Says(IoError));
+        EXPECT_EQ(now, after);
+        continue;
+      }
+      EXPECT_TRUE(run.Says(IoError));
+      // A failed read shows no dialogue; a failed store loses its marks.
+      if (k < writeOpen) {
+        EXPECT_FALSE(run.Says("Аттестация"));
+      }
+      if (k <= writeSeek) {
+        EXPECT_EQ(now, before);
+      }
+      if (k > writeSeek + 1) {
+        EXPECT_EQ(now, after);  // the flush or the close failed after the write
       }
     }
   }
@@ -146,7 +157,14 @@ TEST(CardFaults, ExportRecord) {
     const std::string full = ReadFileBytes("out.txt");
     ASSERT_EQ(full.substr(0, sc.kept.size()), sc.kept);
     const std::string block = full.substr(sc.kept.size());
-    ASSERT_EQ(clean.Kind(clean.Files.Log.size()), "close");
+    // The block's last write, then its flush, the close and, for a new file,
+    // the flush of its directory entry.
+    std::size_t lastWrite = 0;
+    for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k)
+      if (clean.Kind(k) == "write") lastWrite = k;
+    ASSERT_EQ(clean.Kind(lastWrite + 1), "sync");
+    ASSERT_EQ(clean.Kind(lastWrite + 2), "close");
+    ASSERT_EQ(clean.Files.Log.size(), lastWrite + (sc.fileThere ? 2 : 3));
 
     for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
       for (FaultyFileSystem::Fault how : Faults) {
@@ -164,16 +182,15 @@ TEST(CardFaults, ExportRecord) {
         EXPECT_TRUE(untouched || piece);
         bool confirmed = run.Says("Данные записаны в файл");
         EXPECT_NE(confirmed, run.Says(IoError) || run.Says(NotFound));
-        if (confirmed || k == clean.Files.Log.size()) {
+        if (confirmed || k > lastWrite) {
           EXPECT_EQ(now, full);
         }
         if (run.Says(NotFound)) {
           EXPECT_TRUE(untouched);
         }
-        // A write of the block or the close failing is never confirmed.
-        bool exportFile = run.Files.Log[k - 1].Path == "out.txt";
-        if (exportFile && (run.Kind(k) == "write" || run.Kind(k) == "close") &&
-            k > clean.Files.Log.size() - 2) {
+        // The last write, the flushes or the close failing is never confirmed.
+        if (k >= lastWrite) {
+          EXPECT_EQ(run.Files.Log[k - 1].Path, "out.txt");
           EXPECT_TRUE(run.Says(IoError));
         }
       }

@@ -201,6 +201,9 @@ KeyScript& Form(KeyScript& keys, const std::string& surname) {
       .Line("1998");
 }
 
+// Lock, size, seek, write, flush, unlock.
+const std::string AppendOne = "EEEEE.";
+
 KeyScript AddTwo() {
   KeyScript keys;
   keys.Key('2');
@@ -210,38 +213,45 @@ KeyScript AddTwo() {
 
 TEST(FaultSweep, AddTwoRecordsToARegisterWithATrailingPiece) {
   // A failed existence test is no failure: the register is opened without
-  // being emptied and appended to all the same.
-  RunSweep({"add two records", ThreeRecords("stray"), AddTwo(), "..EEEEEE"});
+  // being emptied and appended to all the same. Each record is written under
+  // the lock after the register is measured again, and flushed; letting go
+  // of the lock decides nothing, the close does.
+  RunSweep(
+      {"add two records", ThreeRecords("stray"), AddTwo(), "..EE" + AppendOne + AppendOne + "E"});
 }
 
 TEST(FaultSweep, AddTwoRecordsWithoutARegister) {
-  RunSweep({"add two records, no register", std::nullopt, AddTwo(), ".EEEEEE"});
-}
-
-TEST(FaultSweep, DeleteARecord) {
-  // The lookup's reads: the block, then the read that meets the end of the
-  // file, by which time the records are in. Its close decides nothing, nor
-  // does the last close of the delete.
-  RunSweep({"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), "NNNN..EEEEE."});
+  // The new register's directory entry is flushed before the first form.
+  RunSweep({"add two records, no register", std::nullopt, AddTwo(),
+            ".EEEE" + AppendOne + AppendOne + "E"});
 }
 
 // Every one-record command starts with the lookup: the existence test, then
-// the scan, whose failures all mean "not found" but for the read that meets
-// the end of the file and the close.
-const std::string Lookup = "NNNN..";
-// Reading the record found: open, seek, read and close, each of which fails
-// the read.
-const std::string ReadAt = "EEEE";
+// the scan under the shared lock, whose failures all mean "not found" but
+// for the lock (read unlocked), the read that meets the end of the file and
+// the close.
+const std::string Lookup = "NNN.N..";
+// Reading the record found: open, lock, seek, read and close, each of which
+// but the lock fails the read.
+const std::string ReadAt = "E.EEE";
+
+TEST(FaultSweep, DeleteARecord) {
+  // The lookup; then the record read again under the lock, its deleted byte
+  // written and flushed. Letting go of the lock decides nothing, nor does
+  // the last close.
+  RunSweep({"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), Lookup + "EEEEEEE.."});
+}
 
 TEST(FaultSweep, ViewARecordWithItsMarks) {
   RunSweep({"view", ThreeRecords(), KeyScript().Key('4').Line("1").Key('y'), Lookup + ReadAt});
 }
 
 TEST(FaultSweep, SetTwoMarks) {
-  // The record is read and written back within one opening.
+  // The record is read for the dialogue; then read again under the lock,
+  // and its marks written, flushed, and closed.
   RunSweep({"set marks", ThreeRecords(),
             KeyScript().Key('5').Line("3").Line("5").Line("4").Line("1").Line("5").Line("0"),
-            Lookup + "EEE" + "EEE"});
+            Lookup + ReadAt + "EEEEEEE.E"});
 }
 
 // The block of one export, written piece by piece.
@@ -250,22 +260,24 @@ constexpr std::size_t ExportWrites = 40;
 TEST(FaultSweep, ExportToAFileThatEndsInCtrlZ) {
   // The export file's existence test failing by mistake: the file is opened
   // without being emptied all the same. Then open, size, seek, read the last
-  // bytes, seek to the Ctrl-Z, cut there, the writes and the close.
+  // bytes, seek to the Ctrl-Z, cut there, the writes, the flush and the close.
   RunSweep({"export, appending", ThreeRecords(), KeyScript().Key('6').Line("1").Line("отчёт.txt"),
-            Lookup + ReadAt + ".." + "EEEEEE" + std::string(ExportWrites, 'E') + "E", "отчёт.txt",
+            Lookup + ReadAt + ".." + "EEEEEE" + std::string(ExportWrites, 'E') + "EE", "отчёт.txt",
             "old text\r\n\x1A"});
 }
 
 TEST(FaultSweep, ExportToANewFile) {
   RunSweep({"export, new file", ThreeRecords(), KeyScript().Key('6').Line("1").Line("отчёт.txt"),
-            Lookup + ReadAt + "." + "EEE" + std::string(ExportWrites, 'E') + "E", "отчёт.txt"});
+            Lookup + ReadAt + "." + "EEE" + std::string(ExportWrites, 'E') + "EE" + "E",
+            "отчёт.txt"});
 }
 
 TEST(FaultSweep, ListSortedAndSelected) {
   // No register for the existence test; then a failing load lists nothing,
-  // without a message, and its close decides nothing.
+  // without a message; a failing shared lock loads unlocked, and the close
+  // decides nothing.
   RunSweep({"list", ThreeRecords(),
-            KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"), "DD---."});
+            KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"), "DD-.--."});
 }
 
 }  // namespace

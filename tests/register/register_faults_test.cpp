@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "register/command_scripts.h"
 #include "support/faulty_files.h"
@@ -18,7 +17,9 @@ namespace {
 const char* const IoError = "Ошибка ввода-вывода";
 const FormAnswers& Answers = IvanovAnswers;
 
-std::string NewRecord(std::uint16_t number) { return RecordBytes(IvanovRecord(number)); }
+std::string NewRecord(std::uint16_t number) {
+  return RecordBytes(IvanovRecord(number));
+}
 
 std::vector<std::string> Kinds(const FaultyFileSystem& fs) {
   std::vector<std::string> kinds;
@@ -34,6 +35,7 @@ struct AddFault {
   const char* Message;  // the line before the pause; "" when there is none
   Behind OnFail;
   Behind OnPartial;
+  bool BeforeForm = false;  // the failure ends the command before the form
 };
 
 // Runs the add command with each operation failing in turn, fully and in
@@ -64,17 +66,16 @@ void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& tab
         UseFiles use(faulty);
         // A failed opening ends the command before the form: typing the form
         // anyway would hand its digits to the main menu as commands.
-        bool beforeForm = std::string(table[k - 1].Message) == IoError &&
-                          table[k - 1].Kind != std::string("write") &&
-                          table[k - 1].Kind != std::string("close");
-        r = RunProgram(beforeForm ? KeyScript().Key('2').Key(' ').Key('0') : AddScript({Answers}));
+        r = RunProgram(table[k - 1].BeforeForm ? KeyScript().Key('2').Key(' ').Key('0')
+                                               : AddScript({Answers}));
       }
       EXPECT_EQ(LineBeforePause(r), table[k - 1].Message);
       EXPECT_EQ(ScreenText(r.Final), "Good bye");
       EXPECT_FALSE(r.RanOut);
 
       std::string after = ReadFileBytes("qorvan.dat");
-      std::string kept = initial == nullptr ? std::string() : initial->substr(0, whole * RecordSize);
+      std::string kept =
+          initial == nullptr ? std::string() : initial->substr(0, whole * RecordSize);
       ASSERT_GE(after.size(), kept.size());
       EXPECT_EQ(after.substr(0, kept.size()), kept);
       std::string behind = after.substr(kept.size());
@@ -96,7 +97,8 @@ void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& tab
       RunProgram(AddScript({Answers}));
       std::string again = ReadFileBytes("qorvan.dat");
       EXPECT_EQ(again.size(), (records + 1) * RecordSize);
-      EXPECT_EQ(again.substr(records * RecordSize), NewRecord(static_cast<std::uint16_t>(records + 1)));
+      EXPECT_EQ(again.substr(records * RecordSize),
+                NewRecord(static_cast<std::uint16_t>(records + 1)));
     }
   }
 }
@@ -110,10 +112,18 @@ TEST(RegisterFaults, AddingToARegister) {
                                // opened anyway, never emptied, and appended to.
                                {"open", "", Behind::Record, Behind::Record},
                                {"close", "", Behind::Record, Behind::Record},
-                               {"open", IoError, Behind::Nothing, Behind::Nothing},
+                               {"open", IoError, Behind::Nothing, Behind::Nothing, true},
+                               {"size", IoError, Behind::Nothing, Behind::Nothing, true},
+                               // The record's write under the lock, at the end
+                               // measured again.
+                               {"lock", IoError, Behind::Nothing, Behind::Nothing},
                                {"size", IoError, Behind::Nothing, Behind::Nothing},
                                {"seek", IoError, Behind::Nothing, Behind::Nothing},
                                {"write", IoError, Behind::Nothing, Behind::Piece},
+                               // A failed flush cuts the file back to its length:
+                               // the stray piece's place holds the record's start.
+                               {"sync", IoError, Behind::Piece, Behind::Piece},
+                               {"unlock", "", Behind::Record, Behind::Record},
                                {"close", IoError, Behind::Record, Behind::Record},
                            });
 }
@@ -121,10 +131,16 @@ TEST(RegisterFaults, AddingToARegister) {
 TEST(RegisterFaults, AddingTheFirstRecord) {
   CheckAddFaults(nullptr, {
                               {"open", "", Behind::Record, Behind::Record},
-                              {"open", IoError, Behind::Nothing, Behind::Nothing},
+                              {"open", IoError, Behind::Nothing, Behind::Nothing, true},
+                              {"size", IoError, Behind::Nothing, Behind::Nothing, true},
+                              {"seek", IoError, Behind::Nothing, Behind::Nothing, true},
+                              {"syncdir", IoError, Behind::Nothing, Behind::Nothing, true},
+                              {"lock", IoError, Behind::Nothing, Behind::Nothing},
                               {"size", IoError, Behind::Nothing, Behind::Nothing},
                               {"seek", IoError, Behind::Nothing, Behind::Nothing},
                               {"write", IoError, Behind::Nothing, Behind::Piece},
+                              {"sync", IoError, Behind::Nothing, Behind::Nothing},
+                              {"unlock", "", Behind::Record, Behind::Record},
                               {"close", IoError, Behind::Record, Behind::Record},
                           });
 }
@@ -132,7 +148,7 @@ TEST(RegisterFaults, AddingTheFirstRecord) {
 TEST(RegisterFaults, DeletingARecord) {
   struct DeleteFault {
     const char* Kind;
-    const char* OnFail;     // the line the command reports
+    const char* OnFail;  // the line the command reports
     const char* OnPartial;
   };
   const char* const notFound = "Запись не найдена";
@@ -143,15 +159,19 @@ TEST(RegisterFaults, DeletingARecord) {
       {"open", notFound, notFound},
       {"close", notFound, notFound},
       {"open", notFound, notFound},
+      {"lock", deleted, deleted},   // the scan reads unlocked
       {"read", notFound, deleted},  // a read that delivers less is read on
       {"read", deleted, deleted},
       {"close", deleted, deleted},
-      // The rewrite within one opening.
+      // The record read again under the lock, its deleted byte written.
       {"open", IoError, IoError},
+      {"lock", IoError, IoError},
       {"seek", IoError, IoError},
       {"read", IoError, deleted},
       {"seek", IoError, IoError},
       {"write", IoError, IoError},
+      {"sync", IoError, IoError},
+      {"unlock", deleted, deleted},
       {"close", deleted, deleted},  // settled before the close
   };
   std::vector<StudentRec> records = NumberedRecords(3);
@@ -191,9 +211,9 @@ TEST(RegisterFaults, DeletingARecord) {
       std::string after = ReadFileBytes("qorvan.dat");
       if (said == deleted) {
         EXPECT_TRUE(after == deletedImage);
-      } else if (partial && std::string(table[k - 1].Kind) == "write") {
-        // Half the record rewritten: only its deleted byte can differ.
-        EXPECT_TRUE(after == initial || after == deletedImage);
+      } else if (std::string(table[k - 1].Kind) == "sync") {
+        // The byte was written, but is not known to be on the disk.
+        EXPECT_TRUE(after == deletedImage);
       } else {
         EXPECT_TRUE(after == initial);
       }
@@ -223,7 +243,8 @@ TEST(RegisterFaults, ADirectoryNamedLikeTheRegister) {
   TempDir dir;
   std::filesystem::create_directory("qorvan.dat");
   RunResult added = RunProgram(AddScript({Answers}));
-  EXPECT_EQ(RowsBeforePause(added, 12), (std::vector<std::string>{IoError, "Press any key to continue"}));
+  EXPECT_EQ(RowsBeforePause(added, 12),
+            (std::vector<std::string>{IoError, "Press any key to continue"}));
   RunResult removed = RunProgram(DeleteScript("1"));
   EXPECT_EQ(RowsBeforePause(removed, 15).front(), "Запись не найдена");
   EXPECT_TRUE(std::filesystem::is_directory("qorvan.dat"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "register/register_access.h"
@@ -208,6 +209,30 @@ TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
       }
     }
   }
+}
+
+// The record is read again under the lock: gone or renumbered since it was
+// found, it is not written; else only the bytes asked for are.
+TEST(ChangeRecordAt, WritesOnlyTheGivenBytesOfTheRecordStillThere) {
+  InMemory fs;
+  std::vector<StudentRec> recs = NumberedRecords(3);
+  fs.Memory.At(Reg) = Bytes(recs);
+  auto scribble = [](StudentRec& rec) { std::memset(&rec, 0x77, sizeof rec); };
+  ASSERT_TRUE(OpenRegister());
+  EXPECT_EQ(ChangeRecordAt(1, 2, 94, 20, scribble), RegisterStatus::Done);
+  std::string expected = Bytes(recs);
+  expected.replace(RecordSize + 94, 20, std::string(20, '\x77'));
+  EXPECT_EQ(fs.Memory.At(Reg), expected);
+  EXPECT_EQ(fs.Memory.Syncs, 1u);
+
+  EXPECT_EQ(ChangeRecordAt(1, 3, 0, 1, scribble), RegisterStatus::NotFound);  // another number
+  fs.Memory.At(Reg)[2 * RecordSize] = 1;
+  expected[2 * RecordSize] = 1;
+  EXPECT_EQ(ChangeRecordAt(2, 3, 0, 1, scribble), RegisterStatus::NotFound);  // deleted
+  EXPECT_EQ(ChangeRecordAt(3, 4, 0, 1, scribble), RegisterStatus::Failed);    // beyond the end
+  EXPECT_EQ(fs.Memory.At(Reg), expected);
+  EXPECT_EQ(fs.Memory.Syncs, 1u);
+  EXPECT_TRUE(CloseRegister());
 }
 
 TEST(BindRegisterPath, TakesTheSystemPathWholeAndUncut) {
