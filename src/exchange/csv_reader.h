@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Rows of a table file by the usual rules for such files: cells split by
+// the separator; a cell in quotation marks may hold the separator, line
+// breaks and doubled quotation marks; a row ends in CR LF, LF or CR. Lines
+// count from 1 by those line ends. An empty line is no row.
+struct CsvReader {
+  std::string_view Data;
+  char Separator = ',';
+  std::size_t Pos = 0;
+  std::size_t Line = 1;
+};
+
+enum class CsvStep {
+  Row,         // cells[0 .. count) hold the next row, which starts on line
+  End,         // no more rows
+  BadQuoting,  // line tells where; the reader cannot go on
+};
+
+// cells keeps its strings from row to row, so that their room is reused.
+CsvStep NextCsvRow(CsvReader& r, std::vector<std::string>& cells, std::size_t& count,
+                   std::size_t& line, const char*& problem);
+
+// The separator of a file whose first row is its header: the first comma or
+// semicolon outside quotation marks on it; a comma when there is none.
+char DetectSeparator(std::string_view data);
+
+// The lines that hold bytes which are not strict UTF-8, each once.
+std::vector<std::size_t> InvalidUtf8Lines(std::string_view data);

@@ -1,0 +1,366 @@
+#include "exchange/import_csv.h"
+
+#include <cstdio>
+
+#include "console/cp866.h"
+#include "console/file_layer.h"
+#include "console/utf8.h"
+#include "exchange/csv_columns.h"
+#include "exchange/csv_reader.h"
+#include "exchange/export_csv.h"
+#include "exchange/register_records.h"
+#include "register/register_access.h"
+
+namespace {
+
+std::string LineText(std::size_t line) {
+  return "строка " + std::to_string(line);
+}
+
+// A cell as a message shows it: UTF-8, not too long.
+std::string Shown(std::string_view cell, bool cp866) {
+  constexpr std::size_t MaxShown = 40;
+  std::string s = cp866 ? Cp866ToUtf8(std::string(cell.substr(0, MaxShown))) : std::string(cell);
+  if (!cp866 && s.size() > MaxShown * 2) {
+    std::size_t cut = MaxShown * 2;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
+  }
+  if (cell.size() > MaxShown) s += "…";
+  return "«" + s + "»";
+}
+
+std::string CharName(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  std::string s;
+  if (c >= 32) {
+    s = "«";
+    AppendUtf8(s, c);
+    s += "» ";
+  }
+  return s + "(" + code + ")";
+}
+
+// A text cell as code page 866 bytes; problem says why it cannot be one.
+bool CellText(std::string_view cell, bool cp866, std::size_t capacity, std::string& out,
+              std::string& problem) {
+  out.clear();
+  std::size_t pos = 0;
+  while (pos < cell.size()) {
+    char32_t c = 0;
+    std::uint8_t byte = 0;
+    if (cp866) {
+      byte = static_cast<std::uint8_t>(cell[pos++]);
+      c = Cp866Glyph(byte);
+      if (byte == '\n' || byte == '\r') c = byte;
+    } else {
+      if (!DecodeUtf8(cell, pos, c)) {
+        problem = "не UTF-8";
+        return false;
+      }
+      if (c != '\n' && c != '\r' && !Cp866FromGlyph(c, byte)) {
+        problem = "знака " + CharName(c) + " нет в коде 866";
+        return false;
+      }
+    }
+    if (c == '\n' || c == '\r') {
+      problem = "перевод строки внутри ячейки";
+      return false;
+    }
+    if (byte == 13 || byte == 26) {
+      problem = "знак " + CharName(c) + " означает байт " + std::to_string(byte) +
+                ", которого в тексте быть не может";
+      return false;
+    }
+    out.push_back(static_cast<char>(byte));
+  }
+  if (out.size() > capacity) {
+    problem =
+        "длиннее " + std::to_string(capacity) + " знаков (" + std::to_string(out.size()) + ")";
+    return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A whole number 0 to limit; an empty cell is empty.
+bool CellNumber(std::string_view cell, unsigned limit, bool& empty, unsigned& value) {
+  cell = Trimmed(cell);
+  empty = cell.empty();
+  value = 0;
+  if (cell.size() > 6) return false;
+  for (char c : cell) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value <= limit;
+}
+
+struct RowChecker {
+  bool Cp866;
+  std::vector<int> ColumnOf;  // by cell
+  CommandIo& Io;
+  std::string Text;
+  std::string Problem;
+  bool Bad = false;
+
+  void Report(std::size_t line, int column, const std::string& why) {
+    Io.Errors.push_back(LineText(line) + ", столбец «" + ColumnName(column) + "»: " + why);
+    Bad = true;
+  }
+
+  template <std::size_t N>
+  void TextCell(std::size_t line, int column, std::string_view cell, FieldText<N>& f) {
+    if (CellText(cell, Cp866, N, Text, Problem))
+      SetField(f, Text);
+    else
+      Report(line, column, Problem);
+  }
+
+  void NumberCell(std::size_t line, int column, std::string_view cell, std::uint16_t& field) {
+    bool empty = false;
+    unsigned value = 0;
+    if (CellNumber(cell, 65535, empty, value))
+      field = static_cast<std::uint16_t>(value);
+    else
+      Report(line, column, "нужно целое число от 0 до 65535, а не " + Shown(cell, Cp866));
+  }
+
+  // False when the row is bad.
+  bool Check(std::size_t line, const std::vector<std::string>& cells, std::size_t count,
+             StudentRec& rec) {
+    Bad = false;
+    if (count != ColumnOf.size()) {
+      Io.Errors.push_back(LineText(line) + ": ячеек " + std::to_string(count) +
+                          ", а столбцов в заголовке " + std::to_string(ColumnOf.size()));
+      return false;
+    }
+    rec = StudentRec{};
+    std::uint16_t number = 0;
+    int marks[SubjectCount + 1];
+    for (int& m : marks) m = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& cell = cells[i];
+      int column = ColumnOf[i];
+      switch (column) {
+        case ColDeleted:
+        case ColNumber:
+          break;
+        case ColSecName:
+          TextCell(line, column, cell, rec.SecName);
+          break;
+        case ColName:
+          TextCell(line, column, cell, rec.Name);
+          break;
+        case ColPatronymic:
+          TextCell(line, column, cell, rec.Patronymic);
+          break;
+        case ColAddress:
+          TextCell(line, column, cell, rec.Address);
+          break;
+        case ColGroup:
+          TextCell(line, column, cell, rec.Group);
+          break;
+        case ColBirth:
+          NumberCell(line, column, cell, number);
+          rec.Birth = number;
+          break;
+        case ColSpeciality:
+          NumberCell(line, column, cell, number);
+          rec.Speciality = number;
+          break;
+        case ColEnter:
+          NumberCell(line, column, cell, number);
+          rec.Enter = number;
+          break;
+        default: {
+          bool empty = false;
+          unsigned mark = 0;
+          if (!CellNumber(cell, 15, empty, mark))
+            Report(line, column,
+                   "оценка — пусто или целое число от 0 до 15, а не " + Shown(cell, Cp866));
+          else if (!empty)
+            marks[column - ColFirstSubject + 1] = static_cast<int>(mark);
+        }
+      }
+    }
+    // As the marks dialogue places subjects entered in catalogue order:
+    // the first gets slot 10, the next slot 9, and so on.
+    int slot = SlotCount;
+    for (int k = 1; k <= SubjectCount; ++k) {
+      if (marks[k] < 0) continue;
+      rec.Marks[slot - 1] =
+          MarkSlot{static_cast<std::uint8_t>(marks[k]), static_cast<std::uint8_t>(k)};
+      --slot;
+    }
+    return !Bad;
+  }
+};
+
+bool CheckHeader(const std::vector<std::string>& cells, std::size_t count, std::size_t line,
+                 bool cp866, std::vector<int>& columnOf, CommandIo& io) {
+  bool ok = true;
+  bool seen[ColumnCount] = {};
+  columnOf.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name(Trimmed(cells[i]));
+    if (cp866) name = Cp866ToUtf8(name);
+    int column = 0;
+    while (column < ColumnCount && ColumnName(column) != name) ++column;
+    if (column == ColumnCount) {
+      io.Errors.push_back(LineText(line) + ": неизвестный столбец " + Shown(cells[i], cp866));
+      ok = false;
+    } else if (seen[column]) {
+      io.Errors.push_back(LineText(line) + ": столбец «" + name + "» повторяется");
+      ok = false;
+    }
+    if (column < ColumnCount) seen[column] = true;
+    columnOf.push_back(column);
+  }
+  if (ok && seen[ColNumber])
+    io.Errors.push_back("столбец «Номер» не учитывается: новые записи получают номера по порядку");
+  if (ok && seen[ColDeleted])
+    io.Errors.push_back(
+        "столбец «Удалена» не учитывается: все строки добавляются как действующие записи");
+  return ok;
+}
+
+bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
+  FileHandle f;
+  if (!FileOpenPath(path, OpenMode::ReadWrite, f)) {
+    io.Errors.push_back("не удалось открыть файл «" + path + "»");
+    return false;
+  }
+  std::uint64_t size = 0;
+  bool ok = FileSize(f, size);
+  if (ok && size > MaxImportBytes) {
+    FileClose(f);
+    io.Errors.push_back("файл «" + path + "» больше " + std::to_string(MaxImportBytes >> 20) +
+                        " МБ: столько записей база не вместит");
+    return false;
+  }
+  std::size_t got = 0;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(size));
+    ok = FileRead(f, bytes.data(), bytes.size(), got);
+    bytes.resize(got);
+  }
+  bool closed = FileClose(f);
+  if (!ok || !closed) io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + path + "»");
+  return ok && closed;
+}
+
+// The register's whole records now; a missing register has none.
+std::uint64_t RegisterSize(const std::string& path) {
+  std::uint64_t count = 0;
+  BindRegisterPath(path);
+  if (!OpenRegister()) return 0;
+  if (!RegisterRecordCount(count)) count = 0;
+  CloseRegister();
+  return count;
+}
+
+std::string NumbersText(std::uint16_t first, std::size_t count) {
+  if (count == 1) return "номер " + std::to_string(first);
+  return "номера с " + std::to_string(first) + " по " + std::to_string(first + count - 1);
+}
+
+}  // namespace
+
+bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<StudentRec>& records,
+                CommandIo& io) {
+  records.clear();
+  if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
+  if (!cp866) {
+    std::vector<std::size_t> bad = InvalidUtf8Lines(file);
+    for (std::size_t line : bad)
+      io.Errors.push_back(LineText(line) +
+                          ": байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)");
+    if (!bad.empty()) return false;
+  }
+  CsvReader reader{file, separator != 0 ? separator : DetectSeparator(file)};
+  std::vector<std::string> cells;
+  std::size_t count = 0, line = 0;
+  const char* problem = nullptr;
+  CsvStep step = NextCsvRow(reader, cells, count, line, problem);
+  if (step == CsvStep::End) {
+    io.Errors.push_back("в файле нет строки заголовка");
+    return false;
+  }
+  RowChecker checker{cp866, {}, io, {}, {}, false};
+  if (step == CsvStep::Row && !CheckHeader(cells, count, line, cp866, checker.ColumnOf, io))
+    return false;
+  bool ok = true;
+  while (step == CsvStep::Row) {
+    step = NextCsvRow(reader, cells, count, line, problem);
+    if (step != CsvStep::Row) break;
+    StudentRec rec;
+    if (checker.Check(line, cells, count, rec))
+      records.push_back(rec);
+    else
+      ok = false;
+  }
+  if (step == CsvStep::BadQuoting) {
+    io.Errors.push_back(LineText(reader.Line) + ": " + problem);
+    ok = false;
+  }
+  if (!ok) records.clear();
+  return ok;
+}
+
+int ImportRegister(const ImportOptions& options, CommandIo& io) {
+  if (options.Separator != 0 && !UsableSeparator(options.Separator)) {
+    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки, или табуляция");
+    return ExitProblems;
+  }
+  std::string file;
+  if (!ReadInput(options.Input, file, io)) return ExitProblems;
+  std::vector<StudentRec> records;
+  const std::string& reg = options.RegisterPath;
+  if (!CsvRecords(file, options.Separator, options.Cp866, records, io)) {
+    io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
+    return ExitProblems;
+  }
+  std::uint64_t have = RegisterSize(reg);
+  std::string full = "в базе записей " + std::to_string(have) + "; с " +
+                     std::to_string(records.size()) + " новыми их стало бы больше " +
+                     std::to_string(MaxRecords) + "; ничего не добавлено";
+  if (have + records.size() > MaxRecords) {
+    io.Errors.push_back(full);
+    return ExitProblems;
+  }
+  if (options.DryRun) {
+    io.Out += "проверка: ошибок нет, записей к добавлению " + std::to_string(records.size()) +
+              "; база не изменена\n";
+    return ExitOk;
+  }
+  if (records.empty()) {
+    io.Out += "в файле нет записей; база не изменена\n";
+    return ExitOk;
+  }
+  std::uint16_t first = 0;
+  switch (AppendRecords(records.data(), records.size(), first)) {
+    case RegisterStatus::Done:
+      io.Out += "добавлено записей: " + std::to_string(records.size()) + ", " +
+                NumbersText(first, records.size()) + "\n";
+      return ExitOk;
+    case RegisterStatus::Busy:
+      io.Errors.push_back(BusyMessage);
+      return ExitProblems;
+    case RegisterStatus::Full:
+      io.Errors.push_back(full);
+      return ExitProblems;
+    case RegisterStatus::NotFound:
+    case RegisterStatus::Failed:
+      break;
+  }
+  io.Errors.push_back("ошибка ввода-вывода при записи в файл базы «" + reg +
+                      "»; база осталась как была");
+  return ExitProblems;
+}

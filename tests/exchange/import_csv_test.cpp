@@ -1,0 +1,252 @@
+#include "exchange/import_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp866.h"
+#include "exchange_fixture.h"
+#include "support/record_fixtures.h"
+
+namespace {
+
+constexpr const char* In = "new.csv";
+
+ImportOptions From(const std::string& input = In) {
+  ImportOptions o;
+  o.Input = input;
+  return o;
+}
+
+TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
+  InMemoryFiles fs;
+  fs.Memory.At(Reg) = Image(NumberedRecords(3)) + "stray";
+  // Columns in another order, some missing, a byte-order mark, ';' found
+  // from the header, LF line ends, marks given out of catalogue order.
+  fs.Memory.At(In) =
+      "\xEF\xBB\xBFИмя;Номер;Физическая культура;Фамилия;Группа;Год рождения;Высшая математика;"
+      "Иностранный язык\n"
+      "Иван;77;4;Иванов;ЭК-11;1980;5;0\n"
+      "\n"
+      "\"Аня; \"\"А\"\"\";;; Петрова ;;;;\n";
+  CommandIo io;
+  ASSERT_EQ(ImportRegister(From(), io), ExitOk) << Messages(io);
+  EXPECT_EQ(Messages(io),
+            "столбец «Номер» не учитывается: новые записи получают номера по порядку\n");
+  EXPECT_EQ(io.Out, "добавлено записей: 2, номера с 4 по 5\n");
+
+  StudentRec ivanov = MakeRecord(
+      {.Number = 4, .SecName = "Иванов", .Name = "Иван", .Birth = 1980, .Group = "ЭК-11"});
+  SetSlot(ivanov, 10, 1, 5);
+  SetSlot(ivanov, 9, 3, 0);
+  SetSlot(ivanov, 8, 10, 4);
+  StudentRec petrova = MakeRecord({.Number = 5, .SecName = " Петрова ", .Name = "Аня; \"А\""});
+  EXPECT_EQ(fs.Memory.At(Reg), Image(NumberedRecords(3)) + Image({ivanov, petrova}));
+  EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+}
+
+TEST(ImportRegister, ReadsCodePage866AndTheGlyphsOfControlBytes) {
+  InMemoryFiles fs;
+  fs.Memory.At(In) = Utf8ToCp866("Фамилия,Удалена,Адрес\r\nЁжиков,да,\"дом, кв.\"\r\n");
+  ImportOptions cp866 = From();
+  cp866.Cp866 = true;
+  CommandIo io;
+  ASSERT_EQ(ImportRegister(cp866, io), ExitOk);
+  EXPECT_EQ(Messages(io),
+            "столбец «Удалена» не учитывается: все строки добавляются как действующие записи\n");
+  EXPECT_EQ(io.Out, "добавлено записей: 1, номер 1\n");
+
+  fs.Memory.At(In) = "Фамилия\tГруппа\r\n☺\u0002◙\t⌂\u007F\u00A0\r\n";
+  ImportOptions tab = From();
+  tab.Separator = '\t';
+  io = {};
+  ASSERT_EQ(ImportRegister(tab, io), ExitOk) << Messages(io);
+  StudentRec first = MakeRecord({.Number = 1, .SecName = "Ёжиков", .Address = "дом, кв."});
+  StudentRec second = MakeRecord({.Number = 2});
+  SetField(second.SecName, "\x01\x02\x0A");
+  SetField(second.Group, "\x7F\x7F\xFF");
+  EXPECT_EQ(fs.Memory.At(Reg), Image({first, second}));
+}
+
+// Each kind of bad cell and bad row, all in one file: every one is
+// reported with its line, and nothing is added.
+TEST(ImportRegister, ReportsEveryBadRowAndAddsNothing) {
+  InMemoryFiles fs;
+  fs.Memory.At(Reg) = Image(NumberedRecords(2));
+  const std::string before = fs.Memory.At(Reg);
+  fs.Memory.At(In) =
+      "Фамилия,Имя,Год рождения,Специальность,Высшая математика,Информатика\r\n"
+      "Иванов,Иван,1980,7,5,\r\n"                // 2: good
+      "Абвгдеёжзийклмнопрсту,Иван,1980,7,,\r\n"  // 3: 21 characters
+      "Mü€ller,Ива\u0301н,,,,\r\n"               // 4: no such characters
+      "\"Ива\r\nнов\",Иван,,,,\r\n"              // 5-6: a line break
+      "Ива♪нов,→,,,,\r\n"                        // 7: bytes 13 and 26
+      "Ива\u001Aнов,,,,,\r\n"                    // 8: byte 26 itself
+      "Иванов,Иван,19.5,-1,16,x\r\n"             // 9: numbers and marks
+      "Иванов,Иван,65536, 7 ,15 ,0\r\n"          // 10: just out of range
+      "Иванов,Иван,1980,7,5,,\r\n"               // 11: too many cells
+      "Иванов,Иван,1980\r\n";                    // 12: too few
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+  EXPECT_EQ(Messages(io),
+            "строка 3, столбец «Фамилия»: длиннее 20 знаков (21)\n"
+            "строка 4, столбец «Фамилия»: знака «ü» (U+00FC) нет в коде 866\n"
+            "строка 4, столбец «Имя»: знака «\u0301» (U+0301) нет в коде 866\n"
+            "строка 5, столбец «Фамилия»: перевод строки внутри ячейки\n"
+            "строка 7, столбец «Фамилия»: знак «♪» (U+266A) означает байт 13, которого в тексте "
+            "быть не может\n"
+            "строка 7, столбец «Имя»: знак «→» (U+2192) означает байт 26, которого в тексте быть "
+            "не может\n"
+            "строка 8, столбец «Фамилия»: знак (U+001A) означает байт 26, которого в тексте быть "
+            "не может\n"
+            "строка 9, столбец «Год рождения»: нужно целое число от 0 до 65535, а не «19.5»\n"
+            "строка 9, столбец «Специальность»: нужно целое число от 0 до 65535, а не «-1»\n"
+            "строка 9, столбец «Высшая математика»: оценка — пусто или целое число от 0 до 15, а "
+            "не «16»\n"
+            "строка 9, столбец «Информатика»: оценка — пусто или целое число от 0 до 15, а не «x»\n"
+            "строка 10, столбец «Год рождения»: нужно целое число от 0 до 65535, а не «65536»\n"
+            "строка 11: ячеек 7, а столбцов в заголовке 6\n"
+            "строка 12: ячеек 3, а столбцов в заголовке 6\n"
+            "в файле «new.csv» есть ошибки; в базу ничего не добавлено\n");
+  EXPECT_EQ(io.Out, "");
+  EXPECT_EQ(fs.Memory.At(Reg), before);
+}
+
+TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
+  struct Case {
+    const char* What;
+    std::string File;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"empty", "", "в файле нет строки заголовка"},
+      {"unknown column", "Фамилия,Оценка\r\nИванов,5\r\n",
+       "строка 1: неизвестный столбец «Оценка»"},
+      {"column twice", "Имя,Фамилия,Имя\r\n", "строка 1: столбец «Имя» повторяется"},
+      {"no header", "Иванов,Иван\r\n",
+       "строка 1: неизвестный столбец «Иванов»\nстрока 1: неизвестный столбец «Иван»"},
+      {"quote left open", "Фамилия,Имя\r\nИванов,\"Иван\r\n\r\nПетров,Пётр\r\n",
+       "строка 2: кавычка открыта и не закрыта до конца файла"},
+      {"text behind a quote", "Фамилия,Имя\r\n\"Иванов\" И,Иван\r\n",
+       "строка 2: за закрывающей кавычкой нет ни разделителя, ни конца строки"},
+      {"quote inside a cell", "Фамилия,Имя\r\nИванов,Ив\"ан\r\n",
+       "строка 2: кавычка внутри ячейки, которая не взята в кавычки"},
+      {"not UTF-8", "Фамилия\r\n\xC8\xE2\xE0\xED\xEE\xE2\r\nИванов\r\n\xD0\xB8\xC0\xAF\r\n",
+       "строка 2: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)\n"
+       "строка 4: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)"},
+      {"cut short", "Фамилия\r\nИванов\xD0",
+       "строка 2: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    InMemoryFiles fs;
+    fs.Memory.At(Reg) = Image(NumberedRecords(2));
+    const std::string before = fs.Memory.At(Reg);
+    fs.Memory.At(In) = c.File;
+    CommandIo io;
+    EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+    EXPECT_EQ(Messages(io),
+              c.Message + "\nв файле «new.csv» есть ошибки; в базу ничего не добавлено\n");
+    EXPECT_EQ(fs.Memory.At(Reg), before);
+  }
+
+  InMemoryFiles fs;
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(From("missing.csv"), io), ExitProblems);
+  EXPECT_EQ(Messages(io), "не удалось открыть файл «missing.csv»\n");
+  EXPECT_FALSE(fs.Memory.Has(Reg));
+}
+
+TEST(ImportRegister, ADryRunChecksAndWritesNothing) {
+  InMemoryFiles fs;
+  fs.Memory.At(In) = "Фамилия\r\nИванов\r\nПетров\r\n";
+  ImportOptions dry = From();
+  dry.DryRun = true;
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(dry, io), ExitOk);
+  EXPECT_EQ(io.Out, "проверка: ошибок нет, записей к добавлению 2; база не изменена\n");
+  EXPECT_FALSE(fs.Memory.Has(Reg));
+
+  fs.Memory.At(In) = "Фамилия\r\n";
+  io = {};
+  EXPECT_EQ(ImportRegister(From(), io), ExitOk);
+  EXPECT_EQ(io.Out, "в файле нет записей; база не изменена\n");
+  EXPECT_FALSE(fs.Memory.Has(Reg));
+}
+
+TEST(ImportRegister, TheRegisterNeverPassesItsLastNumber) {
+  InMemoryFiles fs;
+  fs.Memory.At(Reg) = std::string(static_cast<std::size_t>(65534) * RecordSize, '\0');
+  fs.Memory.At(In) = "Фамилия\r\nИванов\r\nПетров\r\n";
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+  EXPECT_EQ(Messages(io),
+            "в базе записей 65534; с 2 новыми их стало бы больше 65535; ничего не добавлено\n");
+  EXPECT_EQ(fs.Memory.At(Reg).size(), 65534u * RecordSize);
+
+  fs.Memory.At(In) = "Фамилия\r\nИванов\r\n";
+  io = {};
+  EXPECT_EQ(ImportRegister(From(), io), ExitOk);
+  EXPECT_EQ(io.Out, "добавлено записей: 1, номер 65535\n");
+}
+
+// All or nothing: whichever operation fails, wholly or in part, the
+// register is as before, or holds every new record.
+TEST(ImportRegister, AFailingWriteLeavesTheRegisterAsBefore) {
+  const std::string file = "Фамилия,Высшая математика\r\nИванов,5\r\nПетров,\r\n";
+  const std::string before = Image(NumberedRecords(3));
+  std::vector<std::string> kinds;
+  std::string after;
+  {
+    InMemoryFiles fs;
+    fs.Memory.At(Reg) = before;
+    fs.Memory.At(In) = file;
+    FaultyFileSystem counting;
+    counting.Below = &fs.Memory;
+    UseFiles use(counting);
+    CommandIo io;
+    ASSERT_EQ(ImportRegister(From(), io), ExitOk);
+    for (const auto& op : counting.Log) kinds.push_back(op.Kind + " " + op.Path);
+    after = fs.Memory.At(Reg);
+  }
+  ASSERT_EQ(after.size(), before.size() + 2 * RecordSize);
+  for (std::size_t k = 1; k <= kinds.size(); ++k) {
+    for (auto how : {FaultyFileSystem::Fault::Fail, FaultyFileSystem::Fault::Partial}) {
+      SCOPED_TRACE(std::to_string(k) + " " + kinds[k - 1] +
+                   (how == FaultyFileSystem::Fault::Partial ? " in part" : ""));
+      InMemoryFiles fs;
+      fs.Memory.At(Reg) = before;
+      fs.Memory.At(In) = file;
+      FaultyFileSystem faulty;
+      faulty.Below = &fs.Memory;
+      faulty.FailAt = k;
+      faulty.How = how;
+      UseFiles use(faulty);
+      CommandIo io;
+      int exit = ImportRegister(From(), io);
+      const std::string& now = fs.Memory.At(Reg);
+      if (exit == ExitOk) {
+        EXPECT_EQ(now, after);
+        EXPECT_EQ(io.Out, "добавлено записей: 2, номера с 4 по 5\n");
+      } else {
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(io.Errors.size(), 1u) << Messages(io);
+        EXPECT_EQ(io.Out, "");
+      }
+      EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+    }
+  }
+}
+
+TEST(ImportRegister, WaitsForAnotherCopyAndGivesUp) {
+  InMemoryFiles fs;
+  fs.Memory.At(Reg) = Image(NumberedRecords(1));
+  fs.Memory.At(In) = "Фамилия\r\nИванов\r\n";
+  int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
+  ASSERT_EQ(fs.Memory.Lock(other, false), LockResult::Locked);
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+  EXPECT_EQ(Messages(io), "Файл базы занят другой копией программы, повторите позже\n");
+  EXPECT_EQ(fs.Memory.At(Reg), Image(NumberedRecords(1)));
+  fs.Memory.Close(other);
+}
+
+}  // namespace
