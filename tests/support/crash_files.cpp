@@ -260,53 +260,59 @@ std::vector<std::string> CrashFileSystem::Outcomes(const File& f, std::size_t li
   const std::size_t moments = at.size();
   std::set<std::string> out;
   for (std::size_t t = 0; t < moments; ++t) {
-    const std::size_t length = at[t].size();
-    // Bytes beyond the shortest length since the sync are appended ones.
-    std::size_t appended = length;
+    // Bytes beyond the shortest length since the sync are appended ones; the
+    // length may have followed them sector by sector.
+    std::size_t appended = at[t].size();
     for (std::size_t u = 0; u <= t; ++u) appended = std::min(appended, at[u].size());
-    const std::size_t sectors = (length + SectorSize - 1) / SectorSize;
-    // For each sector, the distinct bytes it may hold, and the earliest
-    // moment it may be from.
-    std::vector<std::vector<std::string>> choices(sectors);
-    std::vector<std::size_t> earliest(sectors, 0);
-    std::size_t product = 1;
-    for (std::size_t s = 0; s < sectors; ++s) {
-      std::size_t from = s * SectorSize, to = std::min(length, from + SectorSize);
-      std::size_t lo = std::max(appended, from);
-      for (std::size_t u = 1; u <= t && lo < to; ++u) {
-        const Change& c = f.Pending[u - 1];
-        if (!c.Cut && c.Offset < to && c.Offset + c.Bytes.size() > lo) earliest[s] = u;
+    std::vector<std::size_t> lengths{at[t].size()};
+    for (std::size_t end = (appended / SectorSize + 1) * SectorSize; end < at[t].size();
+         end += SectorSize)
+      lengths.push_back(end);
+    for (const std::size_t length : lengths) {
+      const std::size_t sectors = (length + SectorSize - 1) / SectorSize;
+      // For each sector, the distinct bytes it may hold, and the earliest
+      // moment it may be from.
+      std::vector<std::vector<std::string>> choices(sectors);
+      std::vector<std::size_t> earliest(sectors, 0);
+      std::size_t product = 1;
+      for (std::size_t s = 0; s < sectors; ++s) {
+        std::size_t from = s * SectorSize, to = std::min(length, from + SectorSize);
+        std::size_t lo = std::max(appended, from);
+        for (std::size_t u = 1; u <= t && lo < to; ++u) {
+          const Change& c = f.Pending[u - 1];
+          if (!c.Cut && c.Offset < to && c.Offset + c.Bytes.size() > lo) earliest[s] = u;
+        }
+        std::set<std::string> seen;
+        for (std::size_t u = earliest[s]; u < moments; ++u) {
+          std::string bytes = Span(at[u], from, to);
+          if (seen.insert(bytes).second) choices[s].push_back(bytes);
+        }
+        product = product > limit ? product : product * choices[s].size();
       }
-      std::set<std::string> seen;
-      for (std::size_t u = earliest[s]; u < moments; ++u) {
-        std::string bytes = Span(at[u], from, to);
-        if (seen.insert(bytes).second) choices[s].push_back(bytes);
+      auto add = [&](const std::vector<std::size_t>& pick) {
+        std::string bytes;
+        for (std::size_t s = 0; s < sectors; ++s) bytes += choices[s][pick[s]];
+        out.insert(bytes);
+      };
+      std::vector<std::size_t> pick(sectors, 0);
+      if (product <= limit) {
+        for (;;) {
+          add(pick);
+          std::size_t s = 0;
+          while (s < sectors && ++pick[s] == choices[s].size()) pick[s++] = 0;
+          if (s == sectors) break;
+        }
+        continue;
       }
-      product = product > limit ? product : product * choices[s].size();
-    }
-    auto add = [&](const std::vector<std::size_t>& pick) {
-      std::string bytes;
-      for (std::size_t s = 0; s < sectors; ++s) bytes += choices[s][pick[s]];
-      out.insert(bytes);
-    };
-    std::vector<std::size_t> pick(sectors, 0);
-    if (product <= limit) {
-      for (;;) {
-        add(pick);
-        std::size_t s = 0;
-        while (s < sectors && ++pick[s] == choices[s].size()) pick[s++] = 0;
-        if (s == sectors) break;
-      }
-      continue;
-    }
-    capped = true;
-    // The main shapes: the sectors all at the oldest or at the newest choice,
-    // and each prefix of sectors new with the rest old, or the other way round.
-    for (std::size_t split = 0; split <= sectors; ++split) {
-      for (bool newFirst : {true, false}) {
-        for (std::size_t s = 0; s < sectors; ++s)
-          pick[s] = (s < split) == newFirst ? choices[s].size() - 1 : 0;
-        add(pick);
+      capped = true;
+      // The main shapes: the sectors all at the oldest or at the newest choice,
+      // and each prefix of sectors new with the rest old, or the other way round.
+      for (std::size_t split = 0; split <= sectors; ++split) {
+        for (bool newFirst : {true, false}) {
+          for (std::size_t s = 0; s < sectors; ++s)
+            pick[s] = (s < split) == newFirst ? choices[s].size() - 1 : 0;
+          add(pick);
+        }
       }
     }
   }

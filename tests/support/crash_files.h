@@ -18,7 +18,8 @@
 // - a directory keeps any first few of its unsynced changes, in order;
 // - a file keeps each 512-byte sector as it stood at any moment since the
 //   last Sync, independently of the other sectors; its length is any length
-//   it had since then, but (as journalling file systems order data before
+//   it had since then, or one that stops at a sector's end among the bytes
+//   it appended, but (as journalling file systems order data before
 //   metadata) never one that takes in appended bytes whose sector had not
 //   yet reached the disk when the file had that length.
 struct CrashFileSystem final : FileSystem {
