@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "console/console.h"
 #include "menu/main_menu.h"
+#include "register/register_access.h"
 #include "support/crash_files.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
@@ -78,6 +80,9 @@ struct Dialogue {
   KeyScript Keys;
   std::vector<Promise> Promises;
   std::vector<std::string> Files = {Register};  // the files it may change
+  // A companion command's call instead of the menu: true when it reports
+  // success, which stands for the pause.
+  std::function<bool()> Call = {};
 };
 
 struct Run {
@@ -91,7 +96,14 @@ void RunCut(const Dialogue& d, Run& run, std::size_t cutAfter) {
   run.Console.Keys = d.Keys.Codes;
   UseFiles use(run.Fs);
   StartConsole(run.Console);
-  MainMenu();
+  if (d.Call) {
+    bool done = d.Call();
+    run.Console.Paused = true;
+    run.Console.PausedWhileOn = done && !run.Fs.Off();
+    run.Console.LastLine = done ? "done" : IoError;
+  } else {
+    MainMenu();
+  }
   StopConsole();
 }
 
@@ -291,6 +303,22 @@ TEST(CrashSweep, ExportToAFileThatEndsInCtrlZ) {
          KeyScript().Key('6').Line("9").Line(ExportName),
          {{AtPause, ExportName}},
          {Register, ExportName}});
+}
+
+TEST(CrashSweep, AppendTenRecordsForACompanionCommand) {
+  // One write of ten records over four sectors, behind a trailing piece.
+  Sweep({"append ten records in one write",
+         {{Register, Records(4, "stray")}},
+         {},
+         {{AtPause, Register}},
+         {Register},
+         [] {
+           BindRegister();
+           std::vector<StudentRec> records = NumberedRecords(10);
+           std::uint16_t first = 0;
+           return AppendRecords(records.data(), records.size(), first) == RegisterStatus::Done &&
+                  first == 5;
+         }});
 }
 
 }  // namespace
