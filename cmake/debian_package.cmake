@@ -1,6 +1,65 @@
 # `cpack` builds qorvan_<version>_<arch>.deb from the install rules.
+# Whoever distributes the package names themselves as its maintainer:
+#   cmake -DQORVAN_MAINTAINER="Name <address>" ...
 set(QORVAN_MAINTAINER "qorvan maintainers <qorvan@example.org>"
     CACHE STRING "Maintainer named in the Debian package")
+
+find_program(QORVAN_GZIP gzip REQUIRED)
+set(QORVAN_PACKAGE_DOC ${CMAKE_BINARY_DIR}/package-doc)
+
+# The copyright file in the machine-readable format; its licence text is
+# that of LICENSE from the permission notice on.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE QORVAN_LICENSE_LINES)
+string(CONCAT QORVAN_COPYRIGHT
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: qorvan\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: 2026 The qorvan developers\n"
+  "License: Expat\n")
+set(QORVAN_IN_NOTICE FALSE)
+foreach(line IN LISTS QORVAN_LICENSE_LINES)
+  if(line MATCHES "^Permission ")
+    set(QORVAN_IN_NOTICE TRUE)
+  endif()
+  if(NOT QORVAN_IN_NOTICE)
+    continue()
+  elseif(line STREQUAL "")
+    string(APPEND QORVAN_COPYRIGHT " .\n")
+  else()
+    string(APPEND QORVAN_COPYRIGHT " ${line}\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${QORVAN_PACKAGE_DOC}/copyright CONTENT "${QORVAN_COPYRIGHT}" @ONLY)
+
+# changelog.gz: CHANGELOG.md in the Debian changelog's form, compressed;
+# gzip -n leaves out the name and the time, so that the same sources give
+# the same package.
+add_custom_command(
+  OUTPUT ${QORVAN_PACKAGE_DOC}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DOUTPUT=${QORVAN_PACKAGE_DOC}/changelog -DMAINTAINER=${QORVAN_MAINTAINER}
+          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMAND ${QORVAN_GZIP} -9nf ${QORVAN_PACKAGE_DOC}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  VERBATIM)
+add_custom_target(qorvan_package_doc ALL DEPENDS ${QORVAN_PACKAGE_DOC}/changelog.gz)
+install(FILES ${QORVAN_PACKAGE_DOC}/copyright ${QORVAN_PACKAGE_DOC}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# A stripped install (the package's) also drops the compiler's notes, which
+# strip leaves in.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(
+      COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/qorvan\"
+      RESULT_VARIABLE qorvan_objcopy)
+    if(NOT qorvan_objcopy EQUAL 0)
+      message(FATAL_ERROR \"objcopy failed on the installed qorvan\")
+    endif()
+  endif()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qorvan)
@@ -12,7 +71,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "for each student (personal data, study data and marks in ten subjects)\n"
   "in the file qorvan.dat of the current directory. It lists, sorts and\n"
   "selects the records, adds and deletes them, enters marks and exports\n"
-  "a record's card to a text file. Its texts are code page 866.")
+  "a record's card to a text file. Its dialogue is in Russian.\n"
+  "\n"
+  "The terminal must show UTF-8: the program turns its texts into UTF-8\n"
+  "for the screen and the keys back. The texts inside the register file\n"
+  "and the exported cards are code page 866 (CP866).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` lays out the program and its manual page under a prefix,
-# where man finds the page by name.
+# `cmake --install` lays out the program, its compressed manual page (which
+# man finds by name) and its copyright and changelog under a prefix.
 # Usage: install_tree.sh <build dir> <project version>
 set -euo pipefail
 build=$1
@@ -12,9 +12,13 @@ trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 \
   || fail "cmake --install failed: $(cat "$tmp/install.log")"
 [[ -x $tmp/prefix/bin/qorvan ]] || fail "bin/qorvan is not installed"
-page=$tmp/prefix/share/man/man1/qorvan.1
-[[ -f $page ]] || fail "share/man/man1/qorvan.1 is not installed"
+page=$tmp/prefix/share/man/man1/qorvan.1.gz
+[[ -f $page ]] || fail "share/man/man1/qorvan.1.gz is not installed"
+[[ ! -e $tmp/prefix/share/man/man1/qorvan.1 ]] || fail "an uncompressed qorvan.1 is installed too"
 found=$(MANPATH=$tmp/prefix/share/man man -w qorvan 2>&1) || fail "man -w qorvan: $found"
 [[ $found == "$page" ]] || fail "man finds $found instead of $page"
-grep -q "^\.TH QORVAN 1 .*\"qorvan $version\"" "$page" || fail "installed page lacks version $version"
+zcat "$page" | grep -q "^\.TH QORVAN 1 .*\"qorvan $version\"" || fail "installed page lacks version $version"
+for file in copyright changelog.gz; do
+  [[ -s $tmp/prefix/share/doc/qorvan/$file ]] || fail "share/doc/qorvan/$file is not installed"
+done
 echo "install tree OK"
