@@ -9,7 +9,7 @@ packages=(
   libcli11-dev                     # the companion commands' arguments
   libgtest-dev libbenchmark-dev    # unit tests and benchmarks
   tmux                             # tests in a real terminal
-  groff man-db                     # the manual page and its test
+  groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
 )
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The manual page renders without a warning, fits an 80-column terminal,
-# has the usual sections and carries the project version.
+# The manual page renders without a warning in groff, man and mandoc's
+# lint, fits an 80-column terminal, has the usual sections and carries the
+# project version.
 # Usage: man_page.sh <configured qorvan.1> <project version>
 set -euo pipefail
 page=$1
 version=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in groff man lexgrog; do
+for tool in groff man lexgrog mandoc; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install_dependencies.sh installs it)"
 done
 [[ -f $page ]] || fail "no manual page at $page"
@@ -24,6 +25,12 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" \
 [[ ! -s $tmp/man.err ]] || fail "man -l warns: $(cat "$tmp/man.err")"
 [[ -s $tmp/man.out ]] || fail "man -l rendered nothing"
 
+# mandoc's lint reports style notes too (a date it cannot read, overlong
+# source lines): none is left.
+LC_ALL=C.UTF-8 mandoc -T lint "$page" >"$tmp/mandoc.out" 2>&1 \
+  || fail "mandoc -T lint: $(cat "$tmp/mandoc.out")"
+[[ ! -s $tmp/mandoc.out ]] || fail "mandoc -T lint reports: $(cat "$tmp/mandoc.out")"
+
 # lexgrog reads the NAME line that whatis and apropos show.
 whatis_line=$(lexgrog "$page") || fail "lexgrog cannot parse the NAME section"
 [[ $whatis_line == *'"qorvan - '* ]] || fail "unexpected NAME line: $whatis_line"
@@ -32,9 +39,10 @@ whatis_line=$(lexgrog "$page") || fail "lexgrog cannot parse the NAME section"
 wide=$(LC_ALL=C.UTF-8 grep -E '^.{81}' "$tmp/man.out" || true)
 [[ -z $wide ]] || fail "lines wider than 80 columns:"$'\n'"$wide"
 
-for section in NAME SYNOPSIS DESCRIPTION FILES 'EXPORT FILE' ENVIRONMENT 'EXIT STATUS' NOTES; do
+for section in NAME SYNOPSIS DESCRIPTION FILES 'EXPORT FILE' ENVIRONMENT 'EXIT STATUS' NOTES 'SEE ALSO'; do
   grep -qx "$section" "$tmp/man.out" || fail "section $section is missing"
 done
+grep -q 'iconv(1)' "$tmp/man.out" || fail "SEE ALSO does not name iconv(1)"
 grep -q "qorvan $version" "$tmp/man.out" || fail "the page does not carry version $version"
 grep -q '@[A-Z_]*@' "$page" && fail "unconfigured placeholder left in $page"
 echo "manual page OK"
