@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds qorvan and starts it in this terminal, in the current folder, where
-# it keeps its register qorvan.dat.
+# Builds qorvan and starts it in this terminal, in the clone's top folder,
+# where it keeps its register qorvan.dat.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 echo "Building qorvan..." >&2
@@ -9,4 +9,7 @@ bash "$root/scripts/build.sh" "$@" >"${TMPDIR:-/tmp}/qorvan-build.log" 2>&1 || {
   echo "The build failed." >&2
   exit 1
 }
-exec "${QORVAN_BUILD_DIR:-$root/build}/src/qorvan"
+# A relative QORVAN_BUILD_DIR is taken from the folder the script was started in.
+binary=$(realpath "${QORVAN_BUILD_DIR:-$root/build}/src/qorvan")
+cd "$root"
+exec "$binary"
