@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "console/text_utils.h"
 #include "register/register_access.h"
+#include "register/table_row.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ void WriteHead() {
 }
 
 void WriteRow(const StudentRec& rec) {
-  static const Text cell = Text(1, Bar) + ' ';
-  Text name = FieldValue(rec.SecName) + ' ' + static_cast<char>(FieldInitial(rec.Name)) + '.' +
-              static_cast<char>(FieldInitial(rec.Patronymic)) + '.';
-  Write(FitWidth(NumToStr(rec.Number), 5));
-  Write(cell);
-  Write(FitWidth(name, 24));
-  Write(cell);
-  Write(FitWidth(FieldValue(rec.Group), 7));
-  Write(cell);
-  Write(FitWidth(NumToStr(rec.Speciality), 14));
-  Write(cell);
-  Write(FitWidth(NumToStr(rec.Enter), 4));
+  Write(TableRow(rec));
   WriteLine();
 }
 
