@@ -8,6 +8,8 @@
 #include "cli/argument_checks.h"
 #include "cli/command_help.h"
 #include "cli/usage_error.h"
+#include "exchange/check_register.h"
+#include "exchange/undelete_record.h"
 #include "register/student_rec.h"
 #include "version.h"
 
@@ -123,8 +125,11 @@ int UsageError(const CLI::App& app, const CommandHelp& help, const std::string& 
   return ExitUsage;
 }
 
-int Run(const CLI::App& command, const Arguments&, CommandIo& io) {
-  io.Errors.push_back("команда " + command.get_name() + " пока не готова");
+int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
+  const std::string& name = command.get_name();
+  if (name == "check") return CheckRegister(a.File, io);
+  if (name == "undelete") return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
+  io.Errors.push_back("команда " + name + " пока не готова");
   return ExitProblems;
 }
 

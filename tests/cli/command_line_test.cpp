@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "cli/run_command_line.h"
+#include "register/student_rec.h"
+#include "support/faulty_files.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -130,6 +133,46 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
     EXPECT_EQ(o.Io.Errors[1], c.Usage);
     EXPECT_TRUE(Contains(o.Io.Errors[2], "--help"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string RecordImage(std::uint16_t number, std::uint8_t deleted) {
+  std::string bytes(RecordSize, '\0');
+  bytes[0] = static_cast<char>(deleted);
+  bytes[1] = static_cast<char>(number & 0xFF);
+  bytes[2] = static_cast<char>(number >> 8);
+  return bytes;
+}
+
+TEST(CommandLine, CheckAndUndeleteWorkOnQorvanDatOrTheFileOfDashF) {
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  const std::string two = RecordImage(1, 0) + RecordImage(2, 1);
+  memory.At("qorvan.dat") = two;
+  memory.At("копия.dat") = two + "xx";
+  Outcome o = RunArgs({"check"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_EQ(o.Io.Out, "записей: 2, живых: 1, удалённых: 1, ошибок: 0\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "-f", "копия.dat"},
+                                               {"-f", "копия.dat", "check"},
+                                               {"check", "--file=копия.dat"}}) {
+    o = RunArgs(args);
+    EXPECT_EQ(o.Code, ExitProblems);
+    EXPECT_EQ(o.Io.Out,
+              "позиция 2: неполная запись в конце файла, 2 байта\n"
+              "записей: 2, живых: 1, удалённых: 1, ошибок: 1\n");
+  }
+  o = RunArgs({"undelete", "--file", "копия.dat", "2"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_EQ(o.Io.Out.substr(0, 8), "2    \xE2\x94\x82");  // the row: number, bar
+  EXPECT_EQ(memory.At("копия.dat")[RecordSize], '\0');
+  EXPECT_EQ(memory.At("qorvan.dat"), two);
+  o = RunArgs({"undelete", "2"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_EQ(memory.At("qorvan.dat"), RecordImage(1, 0) + RecordImage(2, 0));
 }
 
 }  // namespace

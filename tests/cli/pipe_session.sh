@@ -40,4 +40,34 @@ code=$?
 [[ $(cat "$WORK/err") == "qorvan: не удалось записать стандартный вывод" ]] || fail "full device: $(cat "$WORK/err")"
 
 [[ -z $(ls -A "$WORK" | grep -v '^out$\|^err$') ]] || fail "files appeared: $(ls -A "$WORK")"
+
+# A record image of NUMBER with the Deleted byte DELETED, every other byte 0.
+record() {
+  printf "\\x$(printf %02x "$2")\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8)))"
+  head -c 111 /dev/zero
+}
+{ record 1 0; record 2 1; record 3 0; } >"$WORK/reg.dat"
+
+run check
+[[ $code == 2 && -z $out && $err == "qorvan: нет файла базы «qorvan.dat», или его нельзя открыть" ]] ||
+  fail "check without a register: $code '$out' '$err'"
+
+run check -f reg.dat
+[[ $code == 0 && $out == "записей: 3, живых: 2, удалённых: 1, ошибок: 0" && -z $err ]] ||
+  fail "check: $code '$out' '$err'"
+
+run undelete -f reg.dat 2
+[[ $code == 0 && $out == "2    │   . .                   │        │ 0             │ 0   " && -z $err ]] ||
+  fail "undelete: $code '$out' '$err'"
+[[ $(od -An -tx1 -j 114 -N 1 "$WORK/reg.dat") == " 00" ]] || fail "undelete left the Deleted byte set"
+
+run undelete 2 --file reg.dat
+[[ $code == 1 && -z $out && $err == "qorvan: номер 2 уже носит живая запись (позиция 1); ничего не изменено" ]] ||
+  fail "undelete of a live record: $code '$out' '$err'"
+
+printf xx >>"$WORK/reg.dat"
+run check --file reg.dat
+[[ $code == 1 && -z $err ]] || fail "check of a damaged register: $code '$err'"
+[[ $out == $'позиция 3: неполная запись в конце файла, 2 байта\nзаписей: 3, живых: 3, удалённых: 0, ошибок: 1' ]] ||
+  fail "check of a damaged register: '$out'"
 echo "pipe session OK"

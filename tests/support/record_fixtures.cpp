@@ -78,6 +78,12 @@ std::string RecordBytes(const StudentRec& rec) {
   return std::string(reinterpret_cast<const char*>(&rec), RecordSize);
 }
 
+std::string RegisterBytes(const std::vector<StudentRec>& records) {
+  std::string s;
+  for (const StudentRec& rec : records) s += RecordBytes(rec);
+  return s;
+}
+
 StudentRec RecordFromBytes(const std::string& bytes, std::size_t offset) {
   StudentRec rec;
   std::memset(&rec, 0, sizeof rec);

@@ -34,6 +34,8 @@ std::string ExampleRecordImage();
 // The 114-byte image of a record, and back.
 std::string RecordBytes(const StudentRec& rec);
 StudentRec RecordFromBytes(const std::string& bytes, std::size_t offset = 0);
+// The images of the records one after the other: a register's content.
+std::string RegisterBytes(const std::vector<StudentRec>& records);
 
 // Records numbered 1..count in file order, with distinct surnames
 // ("Фамилия1", ...) and small varying numbers.

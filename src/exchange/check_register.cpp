@@ -1,0 +1,131 @@
+#include "exchange/check_register.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "exchange/locked_register.h"
+#include "register/register_access.h"
+
+namespace {
+
+constexpr std::size_t BlockRecords = 4096;
+
+struct Tally {
+  std::uint64_t Records = 0;
+  std::uint64_t Deleted = 0;
+  std::uint64_t Problems = 0;
+  // The position of the first live record with each number, plus one; 0 for none.
+  std::vector<std::uint64_t> LiveAt = std::vector<std::uint64_t>(65536, 0);
+};
+
+std::string Num(std::uint64_t n) {
+  return std::to_string(n);
+}
+
+// "1 байт", "2 байта", "5 байт", "22 байта", "113 байт".
+std::string ByteCount(std::uint64_t n) {
+  bool few = n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 12 && n % 100 <= 14);
+  return Num(n) + (few ? " байта" : " байт");
+}
+
+// One record under check and where its problems go.
+struct Checked {
+  const StudentRec& Rec;
+  std::uint64_t Pos;
+  Tally& Counts;
+  std::string& Out;
+};
+
+void Problem(Checked& c, const std::string& what) {
+  c.Out += "позиция " + Num(c.Pos) + ", номер " + Num(c.Rec.Number) + ": " + what + "\n";
+  ++c.Counts.Problems;
+}
+
+void CheckLength(Checked& c, const char* field, std::uint8_t len, std::size_t capacity) {
+  if (len > capacity)
+    Problem(c, "длина поля «" + std::string(field) + "» " + Num(len) + ", больше его ёмкости " +
+                   Num(capacity));
+}
+
+void CheckMarks(Checked& c) {
+  for (int slot = 0; slot < SlotCount; ++slot) {
+    const MarkSlot& m = c.Rec.Marks[slot];
+    std::string where = "в ячейке оценок " + Num(slot + 1) + " ";
+    if (m.Subject > SubjectCount)
+      Problem(c, where + "предмет " + Num(m.Subject) + ", больше " + Num(SubjectCount));
+    if (m.Mark > 15) Problem(c, where + "оценка " + Num(m.Mark) + ", больше 15");
+    if (m.Subject == 0) continue;
+    for (int earlier = 0; earlier < slot; ++earlier) {
+      if (c.Rec.Marks[earlier].Subject != m.Subject) continue;
+      Problem(c, "предмет " + Num(m.Subject) + " стоит в ячейках " + Num(earlier + 1) + " и " +
+                     Num(slot + 1));
+      break;
+    }
+  }
+}
+
+void CheckRecord(Checked c) {
+  const StudentRec& rec = c.Rec;
+  if (rec.Deleted > 1) Problem(c, "байт удаления " + Num(rec.Deleted) + ", а не 0 или 1");
+  CheckLength(c, "Фамилия", rec.SecName.Len, sizeof rec.SecName.Chars);
+  CheckLength(c, "Имя", rec.Name.Len, sizeof rec.Name.Chars);
+  CheckLength(c, "Отчество", rec.Patronymic.Len, sizeof rec.Patronymic.Chars);
+  CheckLength(c, "Адрес", rec.Address.Len, sizeof rec.Address.Chars);
+  CheckLength(c, "Группа", rec.Group.Len, sizeof rec.Group.Chars);
+  CheckMarks(c);
+  if (rec.Number != c.Pos + 1)
+    Problem(c, "номер не равен позиции плюс один (" + Num(c.Pos + 1) + ")");
+  if (rec.Deleted != 0) {
+    ++c.Counts.Deleted;
+    return;
+  }
+  std::uint64_t& first = c.Counts.LiveAt[rec.Number];
+  if (first != 0)
+    Problem(c, "этот номер уже носит живая запись на позиции " + Num(first - 1));
+  else
+    first = c.Pos + 1;
+}
+
+enum class Scan { Done, Failed };
+
+// Checks every whole record of the open, locked register, then its trailing piece.
+Scan CheckOpenRegister(Tally& tally, std::string& out) {
+  std::uint64_t size = 0;
+  if (!FileSize(RegisterFile.File, size) || !SeekRecord(0)) return Scan::Failed;
+  std::uint64_t count = size / RecordSize;
+  std::vector<StudentRec> block(BlockRecords);
+  while (tally.Records < count) {
+    std::uint64_t want =
+        count - tally.Records < BlockRecords ? count - tally.Records : BlockRecords;
+    std::size_t got = 0;
+    if (!FileRead(RegisterFile.File, block.data(), want * RecordSize, got)) return Scan::Failed;
+    // A register that shrank under the lock is no register this check can trust.
+    if (got < want * RecordSize) return Scan::Failed;
+    for (std::size_t i = 0; i < want; ++i) {
+      CheckRecord(Checked{block[i], tally.Records, tally, out});
+      ++tally.Records;
+    }
+  }
+  if (std::uint64_t piece = size % RecordSize; piece != 0) {
+    out += "позиция " + Num(count) + ": неполная запись в конце файла, " + ByteCount(piece) + "\n";
+    ++tally.Problems;
+  }
+  return Scan::Done;
+}
+
+}  // namespace
+
+int CheckRegister(const std::string& registerPath, CommandIo& io) {
+  if (!OpenLockedRegister(registerPath, false, io)) return ExitUsage;
+  Tally tally;
+  std::string report;
+  Scan scan = CheckOpenRegister(tally, report);
+  if (!CloseLockedRegister() || scan != Scan::Done) {
+    io.Errors.push_back(ReadFailedMessage(registerPath));
+    return ExitUsage;
+  }
+  io.Out += report;
+  io.Out += "записей: " + Num(tally.Records) + ", живых: " + Num(tally.Records - tally.Deleted) +
+            ", удалённых: " + Num(tally.Deleted) + ", ошибок: " + Num(tally.Problems) + "\n";
+  return tally.Problems == 0 ? ExitOk : ExitProblems;
+}

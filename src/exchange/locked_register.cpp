@@ -1,0 +1,28 @@
+#include "exchange/locked_register.h"
+
+#include "register/register_access.h"
+
+bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) {
+  BindRegisterPath(path);
+  if (!OpenRegister()) {
+    io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
+    return false;
+  }
+  RegisterStatus locked = LockRegister(exclusive);
+  if (locked == RegisterStatus::Done) return true;
+  CloseRegister();
+  if (locked == RegisterStatus::Busy)
+    io.Errors.push_back("Файл базы занят другой копией программы, повторите позже");
+  else
+    io.Errors.push_back("не удалось заблокировать файл базы «" + path + "»");
+  return false;
+}
+
+bool CloseLockedRegister() {
+  UnlockRegister();
+  return CloseRegister();
+}
+
+std::string ReadFailedMessage(const std::string& path) {
+  return "ошибка ввода-вывода при чтении файла базы «" + path + "»";
+}

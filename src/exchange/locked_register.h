@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "exchange/command_io.h"
+
+// The register of a companion command, open and locked for the command's
+// work: shared to read, exclusive to write.
+
+// Binds and opens the register at path (a system path) and takes its lock.
+// False, with the message in io and the register closed, when it is missing,
+// cannot be opened, another copy of the program holds it, or the lock fails.
+bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io);
+// Lets go of the lock and closes the register; false when the close failed.
+bool CloseLockedRegister();
+
+std::string ReadFailedMessage(const std::string& path);

@@ -1,0 +1,93 @@
+#include "exchange/undelete_record.h"
+
+#include <vector>
+
+#include "console/cp866.h"
+#include "exchange/locked_register.h"
+#include "register/register_access.h"
+#include "register/table_row.h"
+
+namespace {
+
+constexpr std::size_t BlockRecords = 4096;
+
+struct Found {
+  RecordPos Live = NoRecord;
+  std::vector<RecordPos> Deleted;
+  StudentRec Record{};  // the first deleted record with the number
+};
+
+// Every record of the open register that has the number, live or deleted.
+bool FindNumber(std::uint16_t number, Found& found) {
+  if (!SeekRecord(0)) return false;
+  std::vector<StudentRec> block(BlockRecords);
+  RecordPos pos = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!FileRead(RegisterFile.File, block.data(), BlockRecords * RecordSize, got)) return false;
+    std::size_t whole = got / RecordSize;
+    for (std::size_t i = 0; i < whole; ++i, ++pos) {
+      if (block[i].Number != number) continue;
+      if (block[i].Deleted == 0) {
+        if (found.Live == NoRecord) found.Live = pos;
+      } else {
+        if (found.Deleted.empty()) found.Record = block[i];
+        found.Deleted.push_back(pos);
+      }
+    }
+    if (got < BlockRecords * RecordSize) return true;
+  }
+}
+
+std::string Num(std::int64_t n) {
+  return std::to_string(n);
+}
+
+// Refuses, or undeletes the one deleted record found; ExitOk when it is on the disk.
+int Undelete(std::uint16_t number, Found& found, const std::string& path, CommandIo& io) {
+  if (!FindNumber(number, found)) {
+    io.Errors.push_back(ReadFailedMessage(path));
+    return ExitProblems;
+  }
+  if (found.Live != NoRecord) {
+    io.Errors.push_back("номер " + Num(number) + " уже носит живая запись (позиция " +
+                        Num(found.Live) + "); ничего не изменено");
+    return ExitProblems;
+  }
+  if (found.Deleted.empty()) {
+    io.Errors.push_back("нет удалённой записи с номером " + Num(number));
+    return ExitProblems;
+  }
+  if (found.Deleted.size() > 1) {
+    // Which of them is meant cannot be told; qorvan check shows the register's damage.
+    std::string where;
+    for (RecordPos p : found.Deleted) where += (where.empty() ? "" : ", ") + Num(p);
+    io.Errors.push_back("номер " + Num(number) + " носят несколько удалённых записей (позиции " +
+                        where + "); ничего не изменено");
+    return ExitProblems;
+  }
+  // The Deleted byte is the record's first byte: only it is written.
+  const std::uint8_t live = 0;
+  if (!SeekRecord(found.Deleted.front()) || !FileWrite(RegisterFile.File, &live, 1) ||
+      !SyncRegister()) {
+    io.Errors.push_back("ошибка ввода-вывода при записи файла базы «" + path +
+                        "»; запись, возможно, не восстановлена");
+    return ExitProblems;
+  }
+  found.Record.Deleted = 0;
+  return ExitOk;
+}
+
+}  // namespace
+
+int UndeleteRecord(const std::string& registerPath, std::uint16_t number, CommandIo& io) {
+  if (!OpenLockedRegister(registerPath, true, io)) return ExitProblems;
+  Found found;
+  int code = Undelete(number, found, registerPath, io);
+  if (!CloseLockedRegister() && code == ExitOk) {
+    io.Errors.push_back("ошибка ввода-вывода при закрытии файла базы «" + registerPath + "»");
+    code = ExitProblems;
+  }
+  if (code == ExitOk) io.Out += Cp866ToUtf8(TableRow(found.Record)) + "\n";
+  return code;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "exchange/command_io.h"
+
+// Makes the deleted record with that number live again in the register at
+// registerPath (a system path): only its Deleted byte changes, under the
+// exclusive lock, flushed to the disk. Writes its table row (UTF-8) to io.Out.
+// Refused (ExitProblems, nothing written) when no deleted record, or more than
+// one, has the number, when a live record already has it, or when the
+// register is missing or busy.
+int UndeleteRecord(const std::string& registerPath, std::uint16_t number, CommandIo& io);
