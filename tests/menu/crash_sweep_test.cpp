@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "console/console.h"
+#include "exchange/export_csv.h"
+#include "exchange/import_csv.h"
 #include "menu/main_menu.h"
 #include "register/register_access.h"
 #include "support/crash_files.h"
@@ -83,6 +85,10 @@ struct Dialogue {
   // A companion command's call instead of the menu: true when it reports
   // success, which stands for the pause.
   std::function<bool()> Call = {};
+  // Files that are as before or whole, never in part.
+  std::vector<std::string> Whole = {};
+  // Whether a failed flush of a directory is reported as a failure.
+  bool DirectoryFlushReported = true;
 };
 
 struct Run {
@@ -181,7 +187,8 @@ void Sweep(const Dialogue& d) {
   // Before the last sync is done, a cut is a failure the command must report.
   std::size_t synced = 0;
   for (std::size_t i = 0; i < ops.size(); ++i)
-    if (ops[i].Kind == "sync" || ops[i].Kind == "syncdir") synced = i + 1;
+    if (ops[i].Kind == "sync" || (ops[i].Kind == "syncdir" && d.DirectoryFlushReported))
+      synced = i + 1;
   EXPECT_GT(synced, 0u) << d.Name << ": nothing is ever synced";
 
   const int failures = Failures();
@@ -214,6 +221,10 @@ void Sweep(const Dialogue& d) {
       for (const std::string& path : d.Files)
         CheckFile(path, FileOn(d.Before, path), FileOn(end, path), FileOn(disk, path),
                   clean.Fs.Shortest(path));
+      for (const std::string& path : d.Whole)
+        EXPECT_TRUE(FileOn(disk, path) == FileOn(d.Before, path) ||
+                    FileOn(disk, path) == FileOn(end, path))
+            << path << " is neither the old file nor the new one";
       for (const Promise* p : made) {
         SCOPED_TRACE(
             p->Path + " as shown done " +
@@ -319,6 +330,42 @@ TEST(CrashSweep, AppendTenRecordsForACompanionCommand) {
            return AppendRecords(records.data(), records.size(), first) == RegisterStatus::Done &&
                   first == 5;
          }});
+}
+
+// The table file of records 1 to count, as export writes it.
+std::string Table(std::size_t count) {
+  std::vector<StudentRec> records = NumberedRecords(count);
+  return RecordsCsv(records.data(), records.size(), ExportOptions{});
+}
+
+TEST(CrashSweep, ImportTwelveRecords) {
+  Sweep({"import twelve records",
+         {{Register, Records(4, "stray")}, {"new.csv", Table(12)}},
+         {},
+         {{AtPause, Register}},
+         {Register},
+         [] {
+           CommandIo io;
+           return ImportRegister({.Input = "new.csv"}, io) == ExitOk;
+         }});
+}
+
+// The table file goes whole through a temporary file, or not at all. A
+// failed flush of the folder after the rename is not reported: the file is
+// replaced by then.
+TEST(CrashSweep, ExportATableFileOverAnOldOne) {
+  Dialogue d{"export a table file",
+             {{Register, Records(9)}, {"table.csv", Table(2)}},
+             {},
+             {{AtPause, "table.csv"}},
+             {Register},
+             [] {
+               CommandIo io;
+               return ExportRegister({.Output = "table.csv"}, io) == ExitOk;
+             }};
+  d.Whole = {"table.csv"};
+  d.DirectoryFlushReported = false;
+  Sweep(d);
 }
 
 }  // namespace
