@@ -1,10 +1,8 @@
 #include "cli/argument_checks.h"
 
-namespace {
+#include "exchange/export_csv.h"
 
-bool IsAsciiLetterOrDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+namespace {
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -15,12 +13,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 std::string SeparatorProblem(const std::string& value) {
-  if (value.size() == 1) {
-    char c = value[0];
-    if (c == '\t') return "";
-    if (c >= ' ' && c <= '~' && c != '"' && !IsAsciiLetterOrDigit(c)) return "";
-  }
-  return "разделитель — один знак ASCII, не буква, не цифра и не кавычка (или табуляция)";
+  if (value.size() == 1 && UsableSeparator(value[0])) return "";
+  return "разделитель — один знак ASCII, кроме кавычки, или табуляция";
 }
 
 std::string EncodingProblem(const std::string& value) {

@@ -5,8 +5,7 @@
 // Checks of option values that the parser cannot make by type. Each gives ""
 // when the value is good, else the reason in Russian.
 
-// One ASCII sign that cannot be part of a cell: no letter, digit, quote or
-// line end. A tab is allowed.
+// One character that a table file can have as its separator.
 std::string SeparatorProblem(const std::string& value);
 // "utf-8" or "cp866", in any case; "utf8" too.
 std::string EncodingProblem(const std::string& value);

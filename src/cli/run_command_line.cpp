@@ -9,6 +9,8 @@
 #include "cli/command_help.h"
 #include "cli/usage_error.h"
 #include "exchange/check_register.h"
+#include "exchange/export_csv.h"
+#include "exchange/import_csv.h"
 #include "exchange/undelete_record.h"
 #include "register/student_rec.h"
 #include "version.h"
@@ -125,12 +127,34 @@ int UsageError(const CLI::App& app, const CommandHelp& help, const std::string& 
   return ExitUsage;
 }
 
+int Export(const Arguments& a, CommandIo& io) {
+  ExportOptions options;
+  options.RegisterPath = a.File;
+  options.Output = a.Output;
+  options.Bom = a.Excel;
+  // --excel means ';', but a separator given as well wins.
+  options.Separator = !a.Separator.empty() ? a.Separator[0] : a.Excel ? ';' : ',';
+  options.Cp866 = IsCp866Encoding(a.Encoding);
+  options.Deleted = a.Deleted;
+  return ExportRegister(options, io);
+}
+
+int Import(const Arguments& a, CommandIo& io) {
+  ImportOptions options;
+  options.RegisterPath = a.File;
+  options.Input = a.Input;
+  options.DryRun = a.DryRun;
+  options.Separator = a.Separator.empty() ? 0 : a.Separator[0];
+  options.Cp866 = IsCp866Encoding(a.Encoding);
+  return ImportRegister(options, io);
+}
+
 int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   const std::string& name = command.get_name();
+  if (name == "export") return Export(a, io);
+  if (name == "import") return Import(a, io);
   if (name == "check") return CheckRegister(a.File, io);
-  if (name == "undelete") return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
-  io.Errors.push_back("команда " + name + " пока не готова");
-  return ExitProblems;
+  return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 
 int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {

@@ -1,5 +1,6 @@
 #include "exchange/locked_register.h"
 
+#include "exchange/register_records.h"
 #include "register/register_access.h"
 
 bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) {
@@ -12,7 +13,7 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) 
   if (locked == RegisterStatus::Done) return true;
   CloseRegister();
   if (locked == RegisterStatus::Busy)
-    io.Errors.push_back("Файл базы занят другой копией программы, повторите позже");
+    io.Errors.push_back(BusyMessage);
   else
     io.Errors.push_back("не удалось заблокировать файл базы «" + path + "»");
   return false;

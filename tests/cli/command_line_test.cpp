@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "cli/run_command_line.h"
+#include "exchange/export_csv.h"
 #include "register/student_rec.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/record_fixtures.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
   const std::string top = "использование: qorvan COMMAND [OPTIONS] [ARGS]";
   const std::string exportUsage = "использование: qorvan export [OPTIONS] [OUTPUT]";
   const std::string undeleteUsage = "использование: qorvan undelete [OPTIONS] NUMBER";
+  const std::string separator =
+      "--separator: разделитель — один знак ASCII, кроме кавычки, или табуляция";
   const Case cases[] = {
       {{"foo"}, "неизвестная команда «foo»", top},
       {{"--foo"}, "неизвестный параметр «--foo»", top},
@@ -96,18 +100,12 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"export", "a.csv", "b.csv"}, "лишний аргумент «b.csv»", exportUsage},
       {{"export", "--separator"}, "у параметра --separator нет значения", exportUsage},
       {{"export", "--excel=yes"}, "у параметра --excel не бывает значения", exportUsage},
-      {{"export", "--separator", ";;"},
-       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
-       "табуляция)",
-       exportUsage},
-      {{"export", "--separator", "\""},
-       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
-       "табуляция)",
-       exportUsage},
-      {{"export", "--separator", "x"},
-       "--separator: разделитель — один знак ASCII, не буква, не цифра и не кавычка (или "
-       "табуляция)",
-       exportUsage},
+      {{"export", "--separator", ";;"}, separator, exportUsage},
+      {{"export", "--separator", "\""}, separator, exportUsage},
+      {{"export", "--separator", "\n"}, separator, exportUsage},
+      {{"import", "--separator", "\xD1\x8F", "a.csv"},
+       separator,
+       "использование: qorvan import [OPTIONS] FILE"},
       {{"export", "--encoding", "koi8-r"}, "--encoding: кодировка — utf-8 или cp866", exportUsage},
       {{"export", "--excel", "--encoding", "cp866"},
        "--excel пишет UTF-8 и не сочетается с --encoding cp866",
@@ -173,6 +171,106 @@ TEST(CommandLine, CheckAndUndeleteWorkOnQorvanDatOrTheFileOfDashF) {
   o = RunArgs({"undelete", "2"});
   EXPECT_EQ(o.Code, ExitOk);
   EXPECT_EQ(memory.At("qorvan.dat"), RecordImage(1, 0) + RecordImage(2, 0));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<StudentRec> TwoLiveOneDeleted() {
+  std::vector<StudentRec> recs = NumberedRecords(3);
+  recs[1].Deleted = 1;
+  return recs;
+}
+
+TEST(CommandLine, ExportOptionsReachTheExport) {
+  struct Case {
+    std::vector<std::string> Args;
+    char Separator;
+    bool Bom;
+    bool Cp866;
+    bool Deleted;
+  };
+  const Case cases[] = {
+      {{"export"}, ',', false, false, false},
+      {{"export", "-"}, ',', false, false, false},
+      {{"export", "--excel"}, ';', true, false, false},
+      {{"export", "--excel", "--separator", ","}, ',', true, false, false},
+      {{"export", "--separator", "\t"}, '\t', false, false, false},
+      {{"export", "--separator=;", "--encoding", "cp866"}, ';', false, true, false},
+      {{"export", "--encoding", "UTF-8", "--deleted"}, ',', false, false, true},
+      {{"export", "--deleted", "--excel", "-f", "qorvan.dat"}, ';', true, false, true},
+  };
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  std::vector<StudentRec> recs = TwoLiveOneDeleted();
+  memory.At("qorvan.dat") = RegisterBytes(recs);
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.Args) line += a + " ";
+    SCOPED_TRACE(line);
+    ExportOptions expected;
+    expected.Separator = c.Separator;
+    expected.Bom = c.Bom;
+    expected.Cp866 = c.Cp866;
+    expected.Deleted = c.Deleted;
+    Outcome o = RunArgs(c.Args);
+    EXPECT_EQ(o.Code, ExitOk);
+    EXPECT_TRUE(o.Io.Errors.empty());
+    EXPECT_EQ(o.Io.Out, RecordsCsv(recs.data(), recs.size(), expected));
+  }
+  // To a file, nothing on standard output.
+  Outcome o = RunArgs({"export", "--excel", "список.csv"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_EQ(o.Io.Out, "");
+  ExportOptions excel;
+  excel.Separator = ';';
+  excel.Bom = true;
+  EXPECT_EQ(memory.At("список.csv"), RecordsCsv(recs.data(), recs.size(), excel));
+}
+
+TEST(CommandLine, ImportOptionsReachTheImport) {
+  struct Case {
+    std::vector<std::string> Options;
+    char Separator;
+    bool Bom;
+    bool Cp866;
+  };
+  const Case cases[] = {
+      {{}, ',', false, false},
+      {{}, ';', true, false},  // the separator found from the header
+      {{"--separator", "\t"}, '\t', false, false},
+      {{"--encoding", "cp866"}, ',', false, true},
+      {{"--separator", "|", "--encoding", "cp866"}, '|', false, true},
+  };
+  std::vector<StudentRec> recs = TwoLiveOneDeleted();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.Separator) + (c.Cp866 ? " cp866" : ""));
+    MemoryFileSystem memory;
+    UseFiles use(memory);
+    ExportOptions written;
+    written.Separator = c.Separator;
+    written.Bom = c.Bom;
+    written.Cp866 = c.Cp866;
+    memory.At("новые.csv") = RecordsCsv(recs.data(), recs.size(), written);
+
+    std::vector<std::string> args{"import", "--dry-run"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    args.push_back("новые.csv");
+    Outcome o = RunArgs(args);
+    EXPECT_EQ(o.Code, ExitOk);
+    EXPECT_FALSE(memory.Has("qorvan.dat"));  // a dry run writes nothing
+
+    args.erase(args.begin() + 1);
+    args.insert(args.begin() + 1, {"-f", "база.dat"});
+    o = RunArgs(args);
+    EXPECT_EQ(o.Code, ExitOk);
+    ASSERT_TRUE(memory.Has("база.dat"));
+    // The two live records, numbered from 1 anew.
+    std::vector<StudentRec> expected{recs[0], recs[2]};
+    expected[1].Number = 2;
+    EXPECT_EQ(memory.At("база.dat"), RegisterBytes(expected));
+  }
 }
 
 }  // namespace

@@ -70,4 +70,16 @@ run check --file reg.dat
 [[ $code == 1 && -z $err ]] || fail "check of a damaged register: $code '$err'"
 [[ $out == $'позиция 3: неполная запись в конце файла, 2 байта\nзаписей: 3, живых: 3, удалённых: 0, ошибок: 1' ]] ||
   fail "check of a damaged register: '$out'"
+# Out through a pipe to a spreadsheet and back into a new register.
+run export -f reg.dat --excel
+[[ $code == 0 && -z $err ]] || fail "export: $code '$err'"
+[[ $(head -1 <<<"$out") == $'\xEF\xBB\xBFНомер;Фамилия;Имя;'* ]] || fail "export: '$(head -1 <<<"$out")'"
+printf '%s\n' "$out" >"$WORK/list.csv"
+run import --dry-run -f new.dat list.csv
+[[ $code == 0 && ! -e $WORK/new.dat ]] || fail "import --dry-run: $code '$out' '$err'"
+run import -f new.dat list.csv
+[[ $code == 0 ]] || fail "import: $code '$out' '$err'"
+run check -f new.dat
+[[ $code == 0 && $out == "записей: 3, живых: 3, удалённых: 0, ошибок: 0" ]] || fail "import gave: '$out'"
+
 echo "pipe session OK"
