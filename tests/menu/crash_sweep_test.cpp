@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
+#include "exchange/undelete_record.h"
 #include "menu/main_menu.h"
 #include "register/register_access.h"
 #include "support/crash_files.h"
@@ -366,6 +367,17 @@ TEST(CrashSweep, ExportATableFileOverAnOldOne) {
   d.Whole = {"table.csv"};
   d.DirectoryFlushReported = false;
   Sweep(d);
+}
+
+TEST(CrashSweep, UndeleteARecord) {
+  std::vector<StudentRec> records = NumberedRecords(9);
+  records[8].Deleted = 1;
+  std::string bytes;
+  for (const StudentRec& rec : records) bytes += RecordBytes(rec);
+  Sweep({"undelete", {{Register, bytes}}, {}, {{AtPause, Register}}, {Register}, [] {
+           CommandIo io;
+           return UndeleteRecord(Register, 9, io) == ExitOk;
+         }});
 }
 
 }  // namespace
