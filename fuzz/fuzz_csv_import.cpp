@@ -1,0 +1,143 @@
+// Import of an arbitrary table file into an empty register held in memory.
+// Whatever the bytes, it must end without a fault; a refused file adds
+// nothing. An accepted file must give records whose export holds the same
+// cells, up to the spellings that mean one value (a control character or
+// its glyph, " 07" or "7", an empty number or 0, unneeded quotation marks),
+// and import and export again must give that export back unchanged.
+//
+// Input: a flags byte (bit 0: code page 866; bits 1-2: the separator, 0
+// detected, then ',', ';' or a tab), then the file.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "console/cp866.h"
+#include "console/utf8.h"
+#include "exchange/csv_columns.h"
+#include "exchange/csv_reader.h"
+#include "exchange/export_csv.h"
+#include "exchange/import_csv.h"
+#include "support/faulty_files.h"
+#include "support/memory_files.h"
+
+namespace {
+
+using Table = std::vector<std::map<std::string, std::string>>;  // rows by column name (UTF-8)
+
+// The rows of a file that import accepted, by column name.
+Table Rows(std::string_view file, char separator, bool cp866) {
+  if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
+  CsvReader reader{file, separator != 0 ? separator : DetectSeparator(file)};
+  std::vector<std::string> cells, header;
+  std::size_t count = 0, line = 0;
+  const char* problem = nullptr;
+  Table rows;
+  bool first = true;
+  while (NextCsvRow(reader, cells, count, line, problem) == CsvStep::Row) {
+    if (first) {
+      for (std::size_t i = 0; i < count; ++i) {
+        std::string_view name = cells[i];
+        std::size_t from = name.find_first_not_of(" \t");
+        name = from == std::string_view::npos ? std::string_view() : name.substr(from);
+        name = name.substr(0, name.find_last_not_of(" \t") + 1);
+        header.push_back(cp866 ? Cp866ToUtf8(std::string(name)) : std::string(name));
+      }
+      first = false;
+      continue;
+    }
+    FUZZ_CHECK(count == header.size(), "line %zu has %zu cells", line, count);
+    auto& row = rows.emplace_back();
+    for (std::size_t i = 0; i < count; ++i) row[header[i]] = cells[i];
+  }
+  return rows;
+}
+
+// One spelling for each value of a cell.
+std::string Normal(int column, const std::string& cell, bool cp866) {
+  if (column >= ColSecName && column != ColBirth && column != ColSpeciality && column != ColEnter &&
+      column < ColFirstSubject) {
+    if (cp866) return cell;
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < cell.size()) {
+      char32_t c = 0;
+      std::uint8_t byte = 0;
+      FUZZ_CHECK(DecodeUtf8(cell, pos, c) && Cp866FromGlyph(c, byte),
+                 "an accepted cell is not code page 866");
+      AppendUtf8(out, Cp866Glyph(byte));
+    }
+    return out;
+  }
+  std::string digits;
+  for (char c : cell)
+    if (c != ' ' && c != '\t' && (c != '0' || !digits.empty())) digits += c;
+  bool zero = digits.empty() && (column < ColFirstSubject || cell.find('0') != std::string::npos);
+  return zero ? std::string(1, '0') : digits;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool cp866 = (data[0] & 1) != 0;
+  const char separators[] = {0, ',', ';', '\t'};
+  const char separator = separators[(data[0] >> 1) & 3];
+  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  memory.At("in.csv") = file;
+  ImportOptions in;
+  in.RegisterPath = "first.dat";
+  in.Input = "in.csv";
+  in.Separator = separator;
+  in.Cp866 = cp866;
+  CommandIo io;
+  int exit = ImportRegister(in, io);
+  FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");
+  if (exit != ExitOk) {
+    FUZZ_CHECK(exit == ExitProblems && !io.Errors.empty(), "refused without a message");
+    FUZZ_CHECK(!memory.Has("first.dat"), "a refused file added records");
+    FUZZ_CHECK(io.Out.empty(), "a refused file reported success");
+    return 0;
+  }
+  if (!memory.Has("first.dat")) return 0;  // a header and no rows
+
+  ExportOptions out;
+  out.RegisterPath = "first.dat";
+  out.Output = "out.csv";
+  out.Separator = separator != 0 ? separator : ',';
+  out.Cp866 = cp866;
+  FUZZ_CHECK(ExportRegister(out, io) == ExitOk, "the imported records do not export");
+  const std::string exported = memory.At("out.csv");
+
+  Table given = Rows(file, separator, cp866);
+  Table written = Rows(exported, out.Separator, cp866);
+  FUZZ_CHECK(given.size() == written.size(), "%zu rows became %zu records", given.size(),
+             written.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    for (int c = ColSecName; c < ColumnCount; ++c) {
+      const std::string& name = ColumnName(c);
+      auto it = given[i].find(name);
+      std::string want = Normal(c, it == given[i].end() ? std::string() : it->second, cp866);
+      std::string got = Normal(c, written[i].at(name), cp866);
+      FUZZ_CHECK(want == got, "row %zu, %s: \"%s\" became \"%s\"", i + 1, name.c_str(),
+                 want.c_str(), got.c_str());
+    }
+  }
+
+  // The export is its own normal form.
+  in.RegisterPath = "second.dat";
+  in.Input = "out.csv";
+  in.Separator = out.Separator;
+  FUZZ_CHECK(ImportRegister(in, io) == ExitOk, "the export does not import");
+  FUZZ_CHECK(memory.At("second.dat") == memory.At("first.dat"),
+             "the export imports to other records");
+  out.RegisterPath = "second.dat";
+  out.Output = "again.csv";
+  FUZZ_CHECK(ExportRegister(out, io) == ExitOk && memory.At("again.csv") == exported,
+             "the export changed");
+  return 0;
+}
