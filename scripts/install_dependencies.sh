@@ -9,6 +9,7 @@ packages=(
   libcli11-dev                     # the companion commands' arguments
   libgtest-dev libbenchmark-dev    # unit tests and benchmarks
   tmux                             # tests in a real terminal
+  python3                          # table files read and written by an independent csv module
   groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
 )
