@@ -133,6 +133,20 @@ TEST(ExportRecord, ConfirmationRepeatsTheNameAsTyped) {
   EXPECT_EQ(ReadFileBytes(name), IvanovBlock());
 }
 
+// Only the first 79 characters of a name count: the confirmation shows the
+// name the file got, not the rest that was typed.
+TEST(ExportRecord, ConfirmationShowsTheNameTheFileGot) {
+  TempDir dir;
+  WriteRegister("qorvan.dat", {ExampleRecord()});
+  std::string counted;
+  for (int i = 0; i < 79; ++i) counted += static_cast<char>('a' + i % 26);
+  Export e = RunExports({{"1", counted + "IGNORED"}});
+  // The typed name takes two rows, and so does the confirmation.
+  EXPECT_EQ(Row(e.AtPause, 17) + Row(e.AtPause, 18), "Данные записаны в файл " + counted);
+  EXPECT_EQ(ReadFileBytes(counted), IvanovBlock());
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{counted, "qorvan.dat"}));
+}
+
 TEST(ExportRecord, EmptyNameWritesTheBlockToTheScreen) {
   TempDir dir;
   WriteRegister("qorvan.dat", {ExampleRecord()});

@@ -19,7 +19,6 @@
 namespace {
 
 const std::string Reg = "qorvan.dat";
-const char* const PausePrompt = "Press any key to continue";
 const char* const Busy = "Файл базы занят другой копией программы, повторите позже";
 const char* const NotFound = "Запись не найдена";
 const std::string AddDone = "Год поступления: 1998";  // the question is erased
@@ -53,13 +52,7 @@ std::string RunAndTell(const KeyScript& keys, std::size_t actAt, std::function<v
   MainMenu();
   StopConsole();
   EXPECT_FALSE(console.Act) << "the other copy never acted";
-  for (const ScreenModel& s : console.Screens)
-    for (int row = 2; row <= ScreenRows; ++row)
-      if (Row(s, row) == PausePrompt) {
-        while (row > 1 && Row(s, row - 1).empty()) --row;
-        return Row(s, row - 1);
-      }
-  return "(no pause)";
+  return LastLineBeforePause(console.Screens);
 }
 
 KeyScript& Form(KeyScript& keys, const std::string& surname) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "console/cp866.h"
 #include "register/command_scripts.h"
 #include "support/faulty_files.h"
@@ -52,7 +53,8 @@ TEST(FindRecord, EmptyMissingAndTrailingPieces) {
   EXPECT_EQ(RecordArray, nullptr);
 
   // 50 stray bytes that begin like a live record numbered 4.
-  WriteRegister("qorvan.dat", NumberedRecords(3), RecordBytes(MakeRecord({.Number = 4})).substr(0, 50));
+  WriteRegister("qorvan.dat", NumberedRecords(3),
+                RecordBytes(MakeRecord({.Number = 4})).substr(0, 50));
   EXPECT_EQ(FindRecord(4), NoRecord);
   EXPECT_EQ(FindRecord(3), 2);
   LoadAll();
@@ -64,6 +66,58 @@ TEST(FindRecord, EmptyMissingAndTrailingPieces) {
   ASSERT_TRUE(WriteRecord(MakeRecord({.Number = 4})));
   EXPECT_TRUE(CloseRegister());
   EXPECT_EQ(ReadFileBytes("qorvan.dat").size(), 456u);
+}
+
+// A read that meets the end of the file early is no record: the 50 stray
+// bytes behind 3 records are not read as the record at position 3.
+TEST(ReadRecordAt, ATrailingPieceIsAFailedRead) {
+  TempDir dir;
+  Bound bound;
+  WriteRegister("qorvan.dat", NumberedRecords(3),
+                RecordBytes(MakeRecord({.Number = 4})).substr(0, 50));
+  StudentRec rec;
+  EXPECT_TRUE(ReadRecordAt(2, rec));
+  EXPECT_EQ(rec.Number, 3);
+  EXPECT_FALSE(ReadRecordAt(3, rec));
+  EXPECT_FALSE(ReadRecordAt(4, rec));
+  EXPECT_EQ(RegisterFile.File.Id, -1);
+}
+
+// A stop asked for (a signal) ends a scan or a load after the block at hand,
+// however long the register: here a sparse one of 100 GB, which a full scan
+// would take minutes to read.
+TEST(LongFileWork, GivesUpWhenTheProgramIsToStop) {
+  TempDir dir;
+  Bound bound;
+  {
+    FaultyFileSystem fs;
+    UseFiles use(fs);
+    FileHandle f;
+    ASSERT_TRUE(FileOpen("qorvan.dat", OpenMode::CreateTruncate, f));
+    ASSERT_TRUE(FileTruncate(f, 100ull << 30));
+    ASSERT_TRUE(FileClose(f));
+  }
+  ScriptedConsole console;
+  console.Stop = true;
+  StartConsole(console);
+  FaultyFileSystem fs;
+  {
+    UseFiles use(fs);
+    EXPECT_EQ(FindRecord(1), NoRecord);  // every record of zeros bears number 0
+  }
+  EXPECT_EQ(fs.Count("read"), 1u);
+  EXPECT_GE(console.StopChecks, 1u);
+
+  WriteRegister("qorvan.dat", NumberedRecords(10000));
+  LoadAll();
+  EXPECT_GT(RecordCount, 0u);
+  EXPECT_LT(RecordCount, 10000u);
+  for (std::size_t i = 0; i < RecordCount; ++i) ASSERT_EQ(RecordArray[i].Number, i + 1);
+  FreeAll();
+  console.Stop = false;
+  LoadAll();
+  EXPECT_EQ(RecordCount, 10000u);
+  StopConsole();
 }
 
 TEST(LoadAll, LoadsEveryRecordInFileOrder) {

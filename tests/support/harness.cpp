@@ -69,6 +69,16 @@ std::string Row(const ScreenModel& s, int row) {
   return Cp866ToUtf8(raw);
 }
 
+std::string LastLineBeforePause(const std::vector<ScreenModel>& screens) {
+  for (const ScreenModel& s : screens)
+    for (int row = 2; row <= ScreenRows; ++row)
+      if (Row(s, row) == "Press any key to continue") {
+        while (row > 1 && Row(s, row - 1).empty()) --row;
+        return Row(s, row - 1);
+      }
+  return "(no pause)";
+}
+
 std::string ScreenText(const ScreenModel& s) {
   std::vector<std::string> rows;
   for (int r = 1; r <= ScreenRows; ++r) rows.push_back(Row(s, r));

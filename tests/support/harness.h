@@ -37,6 +37,9 @@ RunResult RunDialog(const KeyScript& keys, const std::function<void()>& dialog);
 std::string Row(const ScreenModel& s, int row);
 // All 80 cells of a row as code page 866 bytes.
 std::string RawRow(const ScreenModel& s, int row);
+// The last line with text above the first screen's pause prompt of the main
+// menu ("(no pause)" when no screen shows it): what the command said last.
+std::string LastLineBeforePause(const std::vector<ScreenModel>& screens);
 // The whole screen as UTF-8 rows joined by '\n', trailing blank rows dropped.
 std::string ScreenText(const ScreenModel& s);
 
