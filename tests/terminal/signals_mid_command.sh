@@ -20,14 +20,6 @@ make_register() {
 }
 dat_hex() { od -An -tx1 -v "${1:-$DAT}" | tr -s ' \n' ' '; }
 
-expect_good_bye() {
-  local how=$1 code
-  code=$(wait_exit)
-  [[ $code == 0 ]] || fail "$how: exit code $code"
-  [[ $(screen_row 1) == "Good bye" ]] || fail "$how: row 1 is not \"Good bye\""
-  expect_normal_terminal
-}
-
 # Starts on a fresh register and enters the marks dialogue of record 2,
 # where the register stays open, with one mark (subject 1, mark 5) entered.
 start_in_marks_dialogue() {

@@ -204,6 +204,16 @@ expect_normal_terminal() {
   done
 }
 
+# Fails unless the program ended its normal way: status 0, "Good bye" on
+# row 1, the terminal restored.
+expect_good_bye() {
+  local how=$1 code
+  code=$(wait_exit)
+  [[ $code == 0 ]] || fail "$how: exit code $code"
+  [[ $(screen_row 1) == "Good bye" ]] || fail "$how: row 1 is not \"Good bye\""
+  expect_normal_terminal
+}
+
 # Capture of everything the program writes to the terminal, for counting bytes.
 record_output() { tmx pipe-pane -o -t "$SESSION" "cat >>'$CTL/output'"; }
 output_bytes() { stat -c %s "$CTL/output" 2>/dev/null || echo 0; }
