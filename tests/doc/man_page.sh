@@ -40,7 +40,7 @@ whatis_line=$(lexgrog "$page") || fail "lexgrog cannot parse the NAME section"
 wide=$(LC_ALL=C.UTF-8 grep -E '^.{81}' "$tmp/man.out" || true)
 [[ -z $wide ]] || fail "lines wider than 80 columns:"$'\n'"$wide"
 
-for section in NAME SYNOPSIS DESCRIPTION FILES 'EXPORT FILE' ENVIRONMENT 'EXIT STATUS' NOTES 'SEE ALSO'; do
+for section in NAME SYNOPSIS DESCRIPTION COMMANDS FILES 'EXPORT FILE' ENVIRONMENT 'EXIT STATUS' NOTES 'SEE ALSO'; do
   grep -qx "$section" "$tmp/man.out" || fail "section $section is missing"
 done
 grep -q 'iconv(1)' "$tmp/man.out" || fail "SEE ALSO does not name iconv(1)"
