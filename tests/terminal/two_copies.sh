@@ -52,6 +52,21 @@ records() {
   done
 }
 
+# In the marks dialogue of COPY: one subject's mark, until the dialogue
+# shows itself again.
+enter_mark() {
+  on "$1" type_text "$2"$'\r'
+  on "$1" wait_for_text "$4:" 20
+  on "$1" type_text "$3"$'\r'
+  on "$1" wait_until "! screen_text | grep -qF '$4:'" 20 || fail "copy $1 did not take the mark"
+}
+# The marks of record N as hex pairs.
+marks_of() { od -An -v -tx1 -j $((($1 - 1) * 114 + 94)) -N 20 "$DAT" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+next_command() {
+  on "$1" send_keys Space
+  on "$1" wait_for_text "0. Закончить работу" 20
+}
+
 # A register of three records from an earlier session, added in one copy.
 start_copy a
 on a send_keys 2
@@ -113,18 +128,13 @@ echo "two copies: $((2 * PER_COPY)) records added at the same time in ${took}s, 
 
 # Copy b opens the marks of record 5 and enters one; meanwhile copy a
 # deletes record 5; then b ends its dialogue.
-for c in a b; do
-  on $c send_keys Space
-  on $c wait_for_text "0. Закончить работу" 20
-done
+next_command a
+next_command b
 on b send_keys 5
 on b type_text $'5\r'
 on b wait_for_text "Аттестация" 20
 before5=$(records | sed -n 5p)
-on b type_text $'1\r'
-on b wait_for_text "Высшая математика:" 20
-on b type_text $'4\r'
-on b wait_until '! screen_text | grep -qF "Высшая математика:"' 20 || fail "the mark was not taken"
+enter_mark b 1 4 "Высшая математика"
 on a send_keys 3
 on a type_text $'5\r'
 on a wait_for_text "Запись удалена" 20
@@ -134,13 +144,30 @@ on b wait_for_text "Запись не найдена" 5
 record5=$(od -An -v -tx1 -j $((4 * 114)) -N 114 "$DAT" | tr -s ' \n' ' ')
 [[ ${record5:1:2} == 01 ]] || fail "record 5 is not deleted after the marks dialogue: $record5"
 [[ $(records | sed -n 5p) == "5 1 ${before5#5 0 }" ]] || fail "record 5 changed: $(records | sed -n 5p)"
-marks=$(od -An -v -tx1 -j $((4 * 114 + 94)) -N 20 "$DAT" | tr -s ' \n' ' ')
-[[ $marks == " $(printf '00 %.0s' {1..20})" ]] || fail "the marks of the deleted record were written: $marks"
+[[ $(marks_of 5) == "$(printf '00 %.0s' {1..19})00" ]] || fail "the marks of the deleted record were written: $(marks_of 5)"
 echo "two copies: a record deleted during the other copy's marks dialogue stays deleted"
 
+# Both copies in the marks dialogue of record 6, each with a subject of its
+# own: a stores its mark first, then b; both marks stay.
+next_command a
+next_command b
 for c in a b; do
-  on $c send_keys Space
-  on $c wait_for_text "0. Закончить работу" 20
+  on $c send_keys 5
+  on $c type_text $'6\r'
+  on $c wait_for_text "Аттестация" 20
+done
+enter_mark b 1 4 "Высшая математика"
+enter_mark a 2 5 "Информатика"
+on a type_text $'0\r'
+on a wait_for_text "Press any key to continue" 20
+on b type_text $'0\r'
+on b wait_for_text "Press any key to continue" 20
+# Slot 10 took a's subject 2 first, slot 9 then b's subject 1.
+[[ $(marks_of 6) == "$(printf '00 %.0s' {1..16})04 01 05 02" ]] || fail "record 6 lost a copy's mark: $(marks_of 6)"
+echo "two copies: marks stored by both copies in one record's dialogue both stay"
+
+for c in a b; do
+  next_command $c
   on $c send_keys 0
   wait_until "[[ -s $CTL/$c/exit_code ]]" 20 || fail "copy $c did not end"
   [[ $(cat "$CTL/$c/exit_code") == 0 ]] || fail "copy $c ended with $(cat "$CTL/$c/exit_code")"
