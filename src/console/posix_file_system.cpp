@@ -43,6 +43,10 @@ struct Posix final : FileSystem {
     int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode != OpenMode::ReadWrite) flags |= O_CREAT;
     int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
+    // A file under another system's lease answers so instead of waiting for
+    // the lease to be broken; only a file can hold one, so the open may wait.
+    if (fd < 0 && errno == EWOULDBLOCK)
+      fd = Retried([&] { return ::open(path.c_str(), flags & ~O_NONBLOCK, 0666); });
     if (fd < 0) return -1;
     struct stat st;
     int status = ::fcntl(fd, F_GETFL);
