@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <utility>
+
+// Large blocks that report a shortage of memory instead of throwing: the
+// listing's copy of the register, the lookup's read block and the sort's
+// working arrays. They start on a page boundary, since a read into a
+// destination off a cache-line boundary is several times slower, and they
+// are not cleared.
+
+// A block of at least bytes bytes, or nullptr when memory runs out.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block);
+
+// The seam for tests: from now on every block larger than bytes fails as if
+// memory had run out. LimitBlocks(NoBlockLimit) lifts the limit.
+inline constexpr std::size_t NoBlockLimit = static_cast<std::size_t>(-1);
+void LimitBlocks(std::size_t bytes);
+
+// A block of count T (trivial types only), owned; Data() is nullptr when the
+// block could not be had (count 0 has no block and counts as had).
+template <typename T>
+class Block {
+ public:
+  Block() = default;
+  explicit Block(std::size_t count) { Reset(count); }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  ~Block() { FreeBlock(Items); }
+
+  // Drops what it held and tries for count items; false when memory ran out.
+  bool Reset(std::size_t count) {
+    FreeBlock(Items);
+    Items = count == 0 ? nullptr : static_cast<T*>(AllocateBlock(count * sizeof(T)));
+    Count = Items == nullptr ? 0 : count;
+    return count == 0 || Items != nullptr;
+  }
+  // Gives the items up to the caller, who frees them with FreeBlock.
+  T* Release() {
+    Count = 0;
+    return std::exchange(Items, nullptr);
+  }
+  T* Data() const { return Items; }
+  std::size_t Size() const { return Count; }
+  T& operator[](std::size_t i) const { return Items[i]; }
+
+ private:
+  T* Items = nullptr;
+  std::size_t Count = 0;
+};
