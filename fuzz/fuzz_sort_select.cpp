@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count > 0) std::memcpy(records.data(), at, count * RecordSize);
 
   ExchangeSort(model, key, ascending);
-  SortRecords(records.data(), static_cast<std::int64_t>(count) - 1, key, ascending);
+  FUZZ_CHECK(SortRecords(records.data(), static_cast<std::int64_t>(count) - 1,
+                         static_cast<SortKey>(key), ascending),
+             "the sort ran out of memory");
   for (std::size_t i = 0; i < count; ++i)
     FUZZ_CHECK(std::memcmp(&records[i], model[i].data(), RecordSize) == 0,
                "key %d %s: position %zu of %zu differs from the exchange sort", key,
@@ -130,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.Keys = keys.Codes;
   console.KeepScreens = false;
   StartConsole(console);
-  SelectRecords(records.data(), static_cast<std::int64_t>(count) - 1, key);
+  SelectRecords(records.data(), static_cast<std::int64_t>(count) - 1, static_cast<SortKey>(key));
   FUZZ_CHECK(!InputEnded(), "the selection asked for more than its values");
   StopConsole();
 

@@ -1,41 +1,64 @@
 #include "listing/count_tree.h"
 
+#include <algorithm>
+
 namespace {
 
-std::size_t LowBit(std::size_t i) { return i & (~i + 1); }
+std::uint32_t LowBit(std::uint32_t i) {
+  return i & (~i + 1);
+}
 
 }  // namespace
 
-void CountTreeInit(CountTree& tree, std::size_t size, bool filled) {
-  tree.Node.assign(size + 1, 0);
-  if (filled)
-    for (std::size_t i = 1; i <= size; ++i) tree.Node[i] = LowBit(i);
+bool CountTreeInit(CountTree& tree, std::uint32_t size) {
+  if (!tree.Node.Reset(std::size_t{size} + 1)) return false;
+  std::fill_n(tree.Node.Data(), tree.Node.Size(), 0);
+  return true;
 }
 
-void CountTreeAdd(CountTree& tree, std::size_t slot) {
-  for (std::size_t i = slot + 1; i < tree.Node.size(); i += LowBit(i)) ++tree.Node[i];
+void CountTreeAdd(CountTree& tree, std::uint32_t slot) {
+  const std::size_t end = tree.Node.Size();
+  for (std::size_t i = std::size_t{slot} + 1; i < end; i += LowBit(static_cast<std::uint32_t>(i)))
+    ++tree.Node[i];
 }
 
-void CountTreeTake(CountTree& tree, std::size_t slot) {
-  for (std::size_t i = slot + 1; i < tree.Node.size(); i += LowBit(i)) --tree.Node[i];
-}
-
-std::size_t CountTreePrefix(const CountTree& tree, std::size_t slot) {
-  std::size_t sum = 0;
-  for (std::size_t i = slot + 1; i > 0; i -= LowBit(i)) sum += tree.Node[i];
+std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot) {
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = slot + 1; i > 0; i -= LowBit(i)) sum += tree.Node[i];
   return sum;
 }
 
-std::size_t CountTreeFind(const CountTree& tree, std::size_t k) {
-  const std::size_t size = tree.Node.size() - 1;
-  std::size_t step = 1;
-  while (step * 2 <= size) step *= 2;
-  std::size_t pos = 0;
-  for (; step > 0; step /= 2) {
-    if (pos + step <= size && tree.Node[pos + step] <= k) {
-      pos += step;
-      k -= tree.Node[pos];
+bool FreeSlotsReserve(FreeSlots& slots, std::uint32_t capacity) {
+  std::uint32_t leaves = 1;
+  while (leaves < capacity) leaves *= 2;
+  slots.Leaves = 0;
+  return slots.Left.Reset(leaves);
+}
+
+void FreeSlotsFill(FreeSlots& slots, std::uint32_t size) {
+  std::uint32_t leaves = 1;
+  while (leaves < size) leaves *= 2;
+  slots.Leaves = leaves;
+  // Node i of depth d covers the slots from (i - 2^d) * span, span = leaves / 2^d,
+  // and its left child the first half of them.
+  for (std::uint32_t first = 1, span = leaves; first < leaves; first *= 2, span /= 2) {
+    for (std::uint32_t i = first; i < 2 * first; ++i) {
+      std::uint32_t from = (i - first) * span;
+      std::uint32_t left = size > from ? size - from : 0;
+      slots.Left[i] = std::min(left, span / 2);
     }
   }
-  return pos;
+}
+
+std::uint32_t FreeSlotsTake(FreeSlots& slots, std::uint32_t k) {
+  // Without branches: which way the walk goes is unforeseeable.
+  std::uint32_t node = 1;
+  while (node < slots.Leaves) {
+    const std::uint32_t left = slots.Left[node];
+    const std::uint32_t right = k >= left ? 1 : 0;
+    k -= left & (0u - right);
+    slots.Left[node] = left - (1 - right);
+    node = 2 * node + right;
+  }
+  return node - slots.Leaves;
 }

@@ -1,18 +1,31 @@
 #pragma once
-#include <cstddef>
-#include <vector>
+#include <cstdint>
 
-// Counts over the slots 0 to size - 1 (a Fenwick tree): add to a slot, count
-// a prefix, find the slot where a running count is reached, all in log time.
+#include "register/record_block.h"
+
+// Counts over the slots 0 to size - 1 (a Fenwick tree): add to a slot and
+// count a prefix, both in log time.
 struct CountTree {
-  std::vector<std::size_t> Node;  // Node[0] unused; Node[i] covers the slots up to i - 1
+  Block<std::uint32_t> Node;  // Node[0] unused; Node[i] covers the slots up to i - 1
 };
 
-// Every slot holding 0, or every slot holding 1.
-void CountTreeInit(CountTree& tree, std::size_t size, bool filled);
-void CountTreeAdd(CountTree& tree, std::size_t slot);
-void CountTreeTake(CountTree& tree, std::size_t slot);
+// Every slot holding 0; false when memory ran out.
+bool CountTreeInit(CountTree& tree, std::uint32_t size);
+void CountTreeAdd(CountTree& tree, std::uint32_t slot);
 // The sum of slots 0 to slot.
-std::size_t CountTreePrefix(const CountTree& tree, std::size_t slot);
-// The slot whose prefix sum first exceeds k, for k less than the whole sum.
-std::size_t CountTreeFind(const CountTree& tree, std::size_t k);
+std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot);
+
+// The free ones among the slots 0 to size - 1, for taking "the k-th free
+// slot" in log time: a complete binary tree whose inner node i holds how
+// many slots under its left child are free.
+struct FreeSlots {
+  Block<std::uint32_t> Left;  // inner nodes 1 .. Leaves - 1
+  std::uint32_t Leaves = 0;   // a power of two, at least size
+};
+
+// Room for sets of up to capacity slots; false when memory ran out.
+bool FreeSlotsReserve(FreeSlots& slots, std::uint32_t capacity);
+// All of the slots 0 to size - 1 free (size at most the capacity).
+void FreeSlotsFill(FreeSlots& slots, std::uint32_t size);
+// Takes the free slot with k free slots before it and gives it.
+std::uint32_t FreeSlotsTake(FreeSlots& slots, std::uint32_t k);

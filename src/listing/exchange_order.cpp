@@ -1,12 +1,15 @@
 #include "listing/exchange_order.h"
 
+#include <algorithm>
+
 #include "listing/count_tree.h"
+#include "register/record_block.h"
 
 namespace {
 
 // The final order of the records of one key (members, in array order), of
 // which greater[i] tells how many greater keys precede record i, with
-// greaterTotal greater keys in all.
+// greaterTotal greater keys in all; inserted holds room for m entries.
 //
 // The queue is held as an array A read from an offset: A[offset..] then
 // A[..offset). A run of rotations is one step of the offset modulo the size;
@@ -14,82 +17,81 @@ namespace {
 // one on. Only the insertion indices are computed in the forward pass; the
 // final slots follow backwards: the last insertion keeps its index, each
 // earlier one takes the free slot of its index among the slots still free.
-void ArrangeTies(const std::size_t* members, std::size_t m, const std::vector<std::size_t>& greater,
-                 std::size_t greaterTotal, std::vector<std::size_t>& inserted,
-                 std::vector<std::size_t>& queue, CountTree& free, std::size_t* out) {
-  inserted.resize(m);
-  std::size_t size = 0;
-  std::size_t offset = 0;
-  std::size_t passed = 0;  // the p reached so far
-  for (std::size_t t = 0; t < m; ++t) {
-    std::size_t p = greater[members[t]];
-    if (size > 0 && p != passed) offset = (offset + (p - passed)) % size;
+void ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
+                 std::uint32_t greaterTotal, std::uint32_t* inserted, FreeSlots& free,
+                 std::uint32_t* out) {
+  std::uint32_t size = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t passed = 0;  // the p reached so far
+  for (std::uint32_t t = 0; t < m; ++t) {
+    std::uint32_t p = greater[members[t]];
+    if (size > 0 && p != passed)
+      offset = static_cast<std::uint32_t>((std::uint64_t{offset} + (p - passed)) % size);
     passed = p;
     inserted[t] = offset;
     ++size;
     ++offset;
   }
-  offset = (offset + (greaterTotal - passed)) % size;
+  offset = static_cast<std::uint32_t>((std::uint64_t{offset} + (greaterTotal - passed)) % size);
 
-  CountTreeInit(free, m, true);
-  queue.resize(m);
-  for (std::size_t t = m; t-- > 0;) {
-    std::size_t slot = CountTreeFind(free, inserted[t]);
-    CountTreeTake(free, slot);
-    queue[slot] = members[t];
-  }
-  // The queue's back is A[offset - 1]; it is read from there backwards.
-  std::size_t at = offset == 0 ? m : offset;
-  for (std::size_t j = 0; j < m; ++j) {
-    out[j] = queue[--at];
-    if (at == 0) at = m;
+  // A[slot] ends as out[j] with j counted from the queue's back, A[offset - 1].
+  const std::uint32_t back = offset == 0 ? m - 1 : offset - 1;
+  FreeSlotsFill(free, m);
+  for (std::uint32_t t = m; t-- > 0;) {
+    std::uint32_t slot = FreeSlotsTake(free, inserted[t]);
+    out[slot <= back ? back - slot : back + m - slot] = members[t];
   }
 }
 
 }  // namespace
 
-std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::size_t>& ranks,
-                                           std::size_t distinct, bool ascending) {
-  const std::size_t n = ranks.size();
+bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order) {
   // The records of each rank in array order, ranks ascending (a counting sort);
   // the records of rank v occupy byRank[start[v] .. start[v + 1]).
-  std::vector<std::size_t> start(distinct + 1, 0);
-  for (std::size_t r : ranks) ++start[r + 1];
-  for (std::size_t v = 0; v < distinct; ++v) start[v + 1] += start[v];
-  std::vector<std::size_t> byRank(n);
+  Block<std::uint32_t> start(std::size_t{distinct} + 1);
+  Block<std::uint32_t> byRank(n);
+  if (start.Data() == nullptr || byRank.Data() == nullptr) return false;
+  std::fill_n(start.Data(), start.Size(), 0);
+  for (std::uint32_t i = 0; i < n; ++i) ++start[ranks[i] + 1];
+  for (std::uint32_t v = 0; v < distinct; ++v) start[v + 1] += start[v];
   {
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) byRank[next[ranks[i]]++] = i;
+    // order serves as the next free place of each rank meanwhile.
+    std::copy_n(start.Data(), distinct, order);
+    for (std::uint32_t i = 0; i < n; ++i) byRank[order[ranks[i]]++] = i;
   }
 
-  std::vector<std::size_t> order;
-  order.reserve(n);
   if (!ascending) {
-    for (std::size_t v = distinct; v-- > 0;)
-      order.insert(order.end(), byRank.begin() + static_cast<std::ptrdiff_t>(start[v]),
-                   byRank.begin() + static_cast<std::ptrdiff_t>(start[v + 1]));
-    return order;
+    std::uint32_t k = 0;
+    for (std::uint32_t v = distinct; v-- > 0;)
+      for (std::uint32_t j = start[v]; j < start[v + 1]; ++j) order[k++] = byRank[j];
+    return true;
   }
 
   // greater[i]: how many records before record i have a greater key.
-  std::vector<std::size_t> greater(n);
+  Block<std::uint32_t> greater(n);
+  std::uint32_t largest = 0;  // the most records of one key
+  for (std::uint32_t v = 0; v < distinct; ++v) largest = std::max(largest, start[v + 1] - start[v]);
+  Block<std::uint32_t> inserted(largest);
+  FreeSlots free;
   {
     CountTree seen;
-    CountTreeInit(seen, distinct, false);
-    for (std::size_t i = 0; i < n; ++i) {
+    if (greater.Data() == nullptr || inserted.Data() == nullptr ||
+        !FreeSlotsReserve(free, largest) || !CountTreeInit(seen, distinct))
+      return false;
+    for (std::uint32_t i = 0; i < n; ++i) {
       greater[i] = i - CountTreePrefix(seen, ranks[i]);
       CountTreeAdd(seen, ranks[i]);
     }
   }
-  order.resize(n);
-  std::vector<std::size_t> inserted;
-  std::vector<std::size_t> queue;
-  CountTree free;
-  for (std::size_t v = 0; v < distinct; ++v) {
-    std::size_t m = start[v + 1] - start[v];
-    if (m == 0) continue;
-    ArrangeTies(&byRank[start[v]], m, greater, n - start[v + 1], inserted, queue, free,
-                &order[start[v]]);
+  for (std::uint32_t v = 0; v < distinct; ++v) {
+    const std::uint32_t m = start[v + 1] - start[v];
+    const std::uint32_t* members = byRank.Data() + start[v];
+    std::uint32_t* out = order + start[v];
+    if (m == 1)
+      out[0] = members[0];
+    else if (m > 1)
+      ArrangeTies(members, m, greater.Data(), n - start[v + 1], inserted.Data(), free, out);
   }
-  return order;
+  return true;
 }

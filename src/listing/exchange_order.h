@@ -1,11 +1,10 @@
 #pragma once
-#include <cstddef>
-#include <vector>
+#include <cstdint>
 
 // The order in which the adjacent-exchange sort of the listing leaves records
 // with the given key ranks (see RankKeys), computed in O(n log n) instead of
-// by its n(n + 1)/2 comparisons. order[k] is the index, before the sort, of
-// the record that ends at position k.
+// by its n(n + 1)/2 comparisons. order[k] gets the index, before the sort, of
+// the record that ends at position k. False when memory for the work ran out.
 //
 // Descending, equal keys are never exchanged: a stable sort, greatest first.
 // Ascending, keys end in ascending order, and the records of one key v are
@@ -14,5 +13,15 @@
 // moves to its back (if it has one), and the records preceded by exactly p
 // greater keys join at its back in array order. Read from back to front, the
 // queue is their final order.
-std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::size_t>& ranks,
-                                           std::size_t distinct, bool ascending);
+//
+// For example keys 1, 1, 2, 1 on the records P, Q, R, S, ascending. The
+// passes give S, P, Q, R:
+//   pass 1: P Q R S -> Q P R S (1 = 1 is no "less": exchanged)
+//                   -> Q P R S (1 < 2 stays) -> Q P S R (2 > 1: exchanged)
+//   pass 2: Q P S R -> P Q S R -> P S Q R;   pass 3: P S Q R -> S P Q R.
+// The queue of key 1 (G = 1: only R is greater): P and Q have no greater key
+// before them, S has one (R), so the queue starts as [P Q]; at p = 1 its front
+// moves to its back, [Q P], and S joins, [Q P S]; read from the back: S P Q.
+// Key 2 has no greater key: its queue [R] is its order. Keys ascending: S P Q R.
+bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order);

@@ -1,73 +1,109 @@
 #include "listing/key_ranks.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "register/record_block.h"
 
 namespace {
 
-std::size_t RankNumbers(const StudentRec* records, std::size_t count, SortKey key,
-                        std::vector<std::size_t>& ranks) {
+bool RankNumbers(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
+                 std::uint32_t& distinct) {
   // A table over all 65536 values: present ones get ranks in value order.
-  std::vector<std::uint32_t> rankOf(65536, 0);
-  for (std::size_t i = 0; i < count; ++i) rankOf[KeyNumber(records[i], key)] = 1;
-  std::uint32_t distinct = 0;
-  for (std::uint32_t& r : rankOf) {
-    if (r != 0) r = distinct++;
+  Block<std::uint32_t> rankOf(65536);
+  if (rankOf.Data() == nullptr) return false;
+  std::fill_n(rankOf.Data(), 65536, 0);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ranks[i] = KeyNumber(records[i], key);  // the value, for the second pass
+    rankOf[ranks[i]] = 1;
   }
-  ranks.resize(count);
-  for (std::size_t i = 0; i < count; ++i) ranks[i] = rankOf[KeyNumber(records[i], key)];
-  return distinct;
+  distinct = 0;
+  for (std::uint32_t v = 0; v < 65536; ++v)
+    if (rankOf[v] != 0) rankOf[v] = distinct++;
+  for (std::uint32_t i = 0; i < count; ++i) ranks[i] = rankOf[ranks[i]];
+  return true;
 }
 
-// A key text packed for quick comparison: its bytes padded with zeros to 32,
-// as four big-endian words, then its length. Comparing these in order is
-// comparing the texts: a text that ends early is padded with zeros, so it
-// sorts before a longer one it begins with, and the length settles the rest.
+// A key text packed for quick comparison: its bytes padded with zeros into
+// Words big-endian words, its length in the last byte, which no text of the
+// field reaches. Comparing the words in order compares the texts: a text that
+// ends early is padded with zeros, so it sorts before a longer one it begins
+// with (even one that goes on with zero bytes), and the length settles the rest.
+template <int Words>
 struct PackedText {
-  std::uint64_t Word[4];
-  std::size_t Length;
-  std::size_t Index;
+  std::uint64_t Word[Words];
+  std::uint32_t Index;
 };
-static_assert(sizeof(StudentRec::Address.Chars) <= sizeof(PackedText::Word),
-              "every text key fits in the packed words");
 
-PackedText Pack(std::string_view text, std::size_t index) {
-  PackedText p{{0, 0, 0, 0}, text.size(), index};
-  for (std::size_t i = 0; i < text.size(); ++i)
-    p.Word[i / 8] |= std::uint64_t{static_cast<unsigned char>(text[i])} << (56 - 8 * (i % 8));
+template <int Words>
+PackedText<Words> Pack(std::string_view text, std::uint32_t index) {
+  unsigned char bytes[8 * Words] = {};
+  std::memcpy(bytes, text.data(), text.size());
+  bytes[8 * Words - 1] = static_cast<unsigned char>(text.size());
+  PackedText<Words> p;
+  for (int w = 0; w < Words; ++w) {
+    std::uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) word = word << 8 | bytes[8 * w + b];
+    p.Word[w] = word;
+  }
+  p.Index = index;
   return p;
 }
 
-bool PackedLess(const PackedText& a, const PackedText& b) {
-  for (int w = 0; w < 4; ++w)
+template <int Words>
+bool PackedLess(const PackedText<Words>& a, const PackedText<Words>& b) {
+  for (int w = 0; w + 1 < Words; ++w)
     if (a.Word[w] != b.Word[w]) return a.Word[w] < b.Word[w];
-  return a.Length < b.Length;
+  return a.Word[Words - 1] < b.Word[Words - 1];
 }
 
-bool PackedEqual(const PackedText& a, const PackedText& b) {
-  return a.Word[0] == b.Word[0] && a.Word[1] == b.Word[1] && a.Word[2] == b.Word[2] &&
-         a.Word[3] == b.Word[3] && a.Length == b.Length;
+template <int Words>
+bool PackedEqual(const PackedText<Words>& a, const PackedText<Words>& b) {
+  for (int w = 0; w < Words; ++w)
+    if (a.Word[w] != b.Word[w]) return false;
+  return true;
 }
 
-std::size_t RankTexts(const StudentRec* records, std::size_t count, SortKey key,
-                      std::vector<std::size_t>& ranks) {
-  std::vector<PackedText> byText(count);
-  for (std::size_t i = 0; i < count; ++i) byText[i] = Pack(KeyText(records[i], key), i);
-  std::sort(byText.begin(), byText.end(), PackedLess);
-  ranks.resize(count);
-  std::size_t distinct = 0;
-  for (std::size_t k = 0; k < count; ++k) {
+template <int Words>
+bool RankTexts(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
+               std::uint32_t& distinct) {
+  Block<PackedText<Words>> byText(count);
+  if (byText.Data() == nullptr) return false;
+  for (std::uint32_t i = 0; i < count; ++i) byText[i] = Pack<Words>(KeyText(records[i], key), i);
+  std::sort(byText.Data(), byText.Data() + count, PackedLess<Words>);
+  distinct = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
     if (k > 0 && !PackedEqual(byText[k], byText[k - 1])) ++distinct;
     ranks[byText[k].Index] = distinct;
   }
-  return count == 0 ? 0 : distinct + 1;
+  distinct = count == 0 ? 0 : distinct + 1;
+  return true;
 }
+
+// The words a field's text and its length byte take.
+constexpr int WordsFor(std::size_t capacity) {
+  return static_cast<int>(capacity / 8 + 1);
+}
+static_assert(sizeof(StudentRec::SecName.Chars) < 8 * WordsFor(sizeof(StudentRec::SecName.Chars)));
+static_assert(sizeof(StudentRec::Address.Chars) < 8 * WordsFor(sizeof(StudentRec::Address.Chars)));
+static_assert(sizeof(StudentRec::Group.Chars) < 8 * WordsFor(sizeof(StudentRec::Group.Chars)));
 
 }  // namespace
 
-std::size_t RankKeys(const StudentRec* records, std::size_t count, SortKey key,
-                     std::vector<std::size_t>& ranks) {
-  if (IsTextKey(key)) return RankTexts(records, count, key, ranks);
-  return RankNumbers(records, count, key, ranks);
+bool RankKeys(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
+              std::uint32_t& distinct) {
+  switch (key) {
+    case SortKey::SecName:
+      return RankTexts<WordsFor(sizeof(StudentRec::SecName.Chars))>(records, count, key, ranks,
+                                                                    distinct);
+    case SortKey::Address:
+      return RankTexts<WordsFor(sizeof(StudentRec::Address.Chars))>(records, count, key, ranks,
+                                                                    distinct);
+    case SortKey::Group:
+      return RankTexts<WordsFor(sizeof(StudentRec::Group.Chars))>(records, count, key, ranks,
+                                                                  distinct);
+    default:
+      return RankNumbers(records, count, key, ranks, distinct);
+  }
 }

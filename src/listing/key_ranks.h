@@ -1,11 +1,11 @@
 #pragma once
-#include <cstddef>
-#include <vector>
+#include <cstdint>
 
 #include "listing/sort_key.h"
 #include "register/student_rec.h"
 
-// Ranks of the records' keys: equal keys share a rank, the least key has
-// rank 0, and the ranks have no gaps. Gives the number of distinct keys.
-std::size_t RankKeys(const StudentRec* records, std::size_t count, SortKey key,
-                     std::vector<std::size_t>& ranks);
+// Ranks of the records' keys into ranks[0 .. count): equal keys share a rank,
+// the least key has rank 0, and the ranks have no gaps; distinct gets their
+// number. False when memory for the work ran out (ranks then mean nothing).
+bool RankKeys(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
+              std::uint32_t& distinct);

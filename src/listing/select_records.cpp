@@ -10,7 +10,7 @@ const Text& PatternPrompt(SortKey key) {
   static const Text secName = Utf8ToCp866("Фамилия (SecName): ");
   static const Text address = Utf8ToCp866("Адрес (Address): ");
   static const Text group = Utf8ToCp866("Группа (Group): ");
-  return key == 1 ? secName : key == 3 ? address : group;
+  return key == SortKey::SecName ? secName : key == SortKey::Address ? address : group;
 }
 
 std::int32_t AskBound(const Text& prompt) {

@@ -16,6 +16,7 @@ void SortDialog() {
   static const Text labels[] = {"1.Number",     "2.SecName", "3.Birth", "4.Address",
                                 "5.Speciality", "6.Group",   "7.Enter"};
   static const Text askAscending = Utf8ToCp866("Сортировать по возрастанию [y/n] ?");
+  static const Text noMemory = Utf8ToCp866("Недостаточно памяти для сортировки");
   static const Text askSelect = Utf8ToCp866("Делать выборку по ключевому полю [y/n] ?");
   ClearScreen();
   Write(title);
@@ -25,9 +26,13 @@ void SortDialog() {
     Write(label);
     WriteLine();
   }
-  SortKey key = StrToNum(Text(1, static_cast<char>(ReadKeyFrom(SortKeys)))) - 1;
+  const SortKey key =
+      static_cast<SortKey>(StrToNum(Text(1, static_cast<char>(ReadKeyFrom(SortKeys)))) - 1);
   bool ascending = AskYesNo(askAscending);
   const std::int64_t last = static_cast<std::int64_t>(RecordCount) - 1;
-  SortRecords(RecordArray, last, key, ascending);
+  if (!SortRecords(RecordArray, last, key, ascending)) {
+    Write(noMemory);
+    WriteLine();
+  }
   if (AskYesNo(askSelect)) SelectRecords(RecordArray, last, key);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "register/record_block.h"
+#include "support/key_order.h"
 #include "support/record_fixtures.h"
 
 namespace {
@@ -27,13 +29,27 @@ void ExchangePasses(StudentRec* a, std::int64_t last, SortKey key, bool ascendin
 
 void SetKey(StudentRec& rec, SortKey key, std::uint16_t number, const std::string& cp866) {
   switch (key) {
-    case 0: rec.Number = number; break;
-    case 1: SetField(rec.SecName, cp866); break;
-    case 2: rec.Birth = number; break;
-    case 3: SetField(rec.Address, cp866); break;
-    case 4: rec.Speciality = number; break;
-    case 5: SetField(rec.Group, cp866); break;
-    default: rec.Enter = number; break;
+    case SortKey::Number:
+      rec.Number = number;
+      break;
+    case SortKey::SecName:
+      SetField(rec.SecName, cp866);
+      break;
+    case SortKey::Birth:
+      rec.Birth = number;
+      break;
+    case SortKey::Address:
+      SetField(rec.Address, cp866);
+      break;
+    case SortKey::Speciality:
+      rec.Speciality = number;
+      break;
+    case SortKey::Group:
+      SetField(rec.Group, cp866);
+      break;
+    case SortKey::Enter:
+      rec.Enter = number;
+      break;
   }
 }
 
@@ -73,8 +89,9 @@ TEST(SortRecords, GivesTheExchangeOrderOnRandomArrays) {
   for (std::size_t n = 0; n <= 300; ++n) {
     for (bool ascending : {true, false}) {
       for (bool text : {false, true}) {
-        const SortKey textKeys[] = {1, 3, 5};
-        const SortKey numberKeys[] = {0, 2, 4, 6};
+        const SortKey textKeys[] = {SortKey::SecName, SortKey::Address, SortKey::Group};
+        const SortKey numberKeys[] = {SortKey::Number, SortKey::Birth, SortKey::Speciality,
+                                      SortKey::Enter};
         SortKey key = text ? textKeys[trial % 3] : numberKeys[trial % 4];
         std::size_t distinct = distinctCounts[trial % 6];
         ++trial;
@@ -99,8 +116,8 @@ TEST(SortRecords, GivesTheExchangeOrderOnRandomArrays) {
         ExchangePasses(expected.data(), Last(expected), key, ascending);
         SortRecords(records.data(), Last(records), key, ascending);
         ASSERT_TRUE(SameImages(records, expected))
-            << "n " << n << " key " << key << (ascending ? " ascending" : " descending")
-            << " distinct " << distinct;
+            << "n " << n << " key " << static_cast<int>(key)
+            << (ascending ? " ascending" : " descending") << " distinct " << distinct;
       }
     }
   }
@@ -116,8 +133,8 @@ TEST(SortRecords, GivesTheExchangeOrderOnALargeArrayOfFewKeys) {
       records.push_back(rec);
     }
     std::vector<StudentRec> expected = records;
-    ExchangePasses(expected.data(), Last(expected), 2, ascending);
-    SortRecords(records.data(), Last(records), 2, ascending);
+    ExchangePasses(expected.data(), Last(expected), SortKey::Birth, ascending);
+    SortRecords(records.data(), Last(records), SortKey::Birth, ascending);
     EXPECT_TRUE(SameImages(records, expected)) << ascending;
   }
 }
@@ -143,8 +160,8 @@ TEST(SortRecords, NamedExamplesOfEqualKeys) {
         records.back().Speciality = c.Keys[i];
       }
       std::vector<StudentRec> passes = records;
-      ExchangePasses(passes.data(), Last(passes), 4, ascending);
-      SortRecords(records.data(), Last(records), 4, ascending);
+      ExchangePasses(passes.data(), Last(passes), SortKey::Speciality, ascending);
+      SortRecords(records.data(), Last(records), SortKey::Speciality, ascending);
       const std::vector<std::size_t>& expected = ascending ? c.Ascending : c.Descending;
       EXPECT_EQ(Tags(passes), expected) << "the passes themselves, " << ascending;
       EXPECT_EQ(Tags(records), expected) << ascending;
@@ -155,19 +172,20 @@ TEST(SortRecords, NamedExamplesOfEqualKeys) {
 TEST(SortRecords, EachKeySortsByItsOwnField) {
   // Ascending code page order of distinct texts, and the same for numbers;
   // the other fields of the same kind run the other way.
-  const std::vector<std::string> texts = {"007",     "Smith",   "Zed",  "abc",  "Иванов",
+  const std::vector<std::string> texts = {"007",     "Smith",   "Zed",     "abc",  "Иванов",
                                           "Иванова", "Яковлев", "абрамов", "яшин", "Ёлкин"};
   const std::vector<std::uint16_t> numbers = {0, 1, 9, 10, 1999, 32767, 32768, 40000, 65534, 65535};
-  for (SortKey key = 0; key < SortKeyCount; ++key) {
+  for (int k = 0; k < SortKeyCount; ++k) {
+    const SortKey key = static_cast<SortKey>(k);
     const std::size_t count = texts.size();
     std::vector<StudentRec> records;
     for (std::size_t i = 0; i < count; ++i) {
       // Tag i is the place the record must reach; they start scrambled.
       std::size_t at = (i * 7 + 3) % count;
       StudentRec rec = Tagged(at);
-      for (SortKey other = 0; other < SortKeyCount; ++other) {
-        std::size_t pick = other == key ? at : count - 1 - at;
-        SetKey(rec, other, numbers[pick], Utf8ToCp866(texts[pick]));
+      for (int other = 0; other < SortKeyCount; ++other) {
+        std::size_t pick = other == k ? at : count - 1 - at;
+        SetKey(rec, static_cast<SortKey>(other), numbers[pick], Utf8ToCp866(texts[pick]));
       }
       records.push_back(rec);
     }
@@ -175,18 +193,54 @@ TEST(SortRecords, EachKeySortsByItsOwnField) {
       SortRecords(records.data(), Last(records), key, ascending);
       std::vector<std::size_t> tags = Tags(records);
       for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(tags[i], ascending ? i : count - 1 - i) << "key " << key << " at " << i;
+        EXPECT_EQ(tags[i], ascending ? i : count - 1 - i) << "key " << k << " at " << i;
     }
   }
+}
+
+TEST(SortRecords, TextsThatDifferOnlyByTrailingZeroBytesSortByLength) {
+  // Zero bytes are characters like any other: "A" before "A\0" before "A\0\0",
+  // though their padded images are the same.
+  using namespace std::string_literals;
+  const std::string texts[] = {"A\0"s, "A"s, "\0"s, "A\0\0"s, ""s, "A\0"s, "\0\0"s, "A\0B"s, "A"s};
+  for (SortKey key : {SortKey::SecName, SortKey::Address, SortKey::Group}) {
+    for (bool ascending : {true, false}) {
+      std::vector<StudentRec> records;
+      for (std::size_t i = 0; i < std::size(texts); ++i) {
+        records.push_back(Tagged(i));
+        SetKey(records.back(), key, 0, texts[i]);
+      }
+      std::vector<StudentRec> expected = records;
+      ExchangePasses(expected.data(), Last(expected), key, ascending);
+      ASSERT_TRUE(SortRecords(records.data(), Last(records), key, ascending));
+      EXPECT_EQ(Tags(records), Tags(expected)) << static_cast<int>(key) << ascending;
+    }
+  }
+}
+
+TEST(SortRecords, WithoutMemoryForItsWorkLeavesTheRecordsAsTheyWere) {
+  std::vector<StudentRec> records;
+  for (std::size_t i = 0; i < 50; ++i) {
+    records.push_back(Tagged(i));
+    records.back().Birth = static_cast<std::uint16_t>(50 - i);
+  }
+  const std::vector<StudentRec> before = records;
+  LimitBlocks(64);
+  const bool sorted = SortRecords(records.data(), Last(records), SortKey::Birth, true);
+  LimitBlocks(NoBlockLimit);
+  EXPECT_FALSE(sorted);
+  EXPECT_TRUE(SameImages(records, before));
+  EXPECT_TRUE(SortRecords(records.data(), Last(records), SortKey::Birth, true));
+  EXPECT_EQ(TagOf(records.front()), 49u);
 }
 
 TEST(SortRecords, NoRecordOrOneRecordIsLeftAlone) {
   StudentRec one = Tagged(1);
   one.Number = 9;
   StudentRec before = one;
-  SortRecords(&one, 0, 0, true);
+  EXPECT_TRUE(SortRecords(&one, 0, SortKey::Number, true));
   EXPECT_EQ(std::memcmp(&one, &before, sizeof one), 0);
-  SortRecords(nullptr, -1, 1, false);
+  EXPECT_TRUE(SortRecords(nullptr, -1, SortKey::SecName, false));
 }
 
 TEST(SwapRecords, ExchangesTheWholeRecords) {
