@@ -1,6 +1,7 @@
 // The listing's sort on the largest register whose records can all carry
 // their own number, against std::stable_sort of the same records by the same
-// key in the same run.
+// key in the same run; warm (memory reused from round to round) and cold
+// (fresh memory every round, as in the program).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "fresh_memory.h"
 #include "listing/sort_records.h"
+#include "support/key_order.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ enum class Keys { RandomTies, AllEqual, Alternating, Sorted, Reversed };
 
 // Birth carries the keys; SecName one of eight surnames picked by the key.
 std::vector<StudentRec> MakeRegister(Keys keys) {
-  static const char* const surnames[] = {"Иванов", "Петров", "Сидоров", "Смирнов",
-                                         "Кузнецов", "Попов", "Васильев", "Соколов"};
+  static const char* const surnames[] = {"Иванов",   "Петров", "Сидоров",  "Смирнов",
+                                         "Кузнецов", "Попов",  "Васильев", "Соколов"};
   std::mt19937 rng(12345);
   std::vector<StudentRec> records(Records);
   for (std::size_t i = 0; i < Records; ++i) {
@@ -30,11 +33,21 @@ std::vector<StudentRec> MakeRegister(Keys keys) {
     rec.Number = static_cast<std::uint16_t>(i + 1);
     std::uint16_t value = 0;
     switch (keys) {
-      case Keys::RandomTies: value = static_cast<std::uint16_t>(rng() % 8); break;
-      case Keys::AllEqual: value = 1; break;
-      case Keys::Alternating: value = static_cast<std::uint16_t>(1 + i % 2); break;
-      case Keys::Sorted: value = static_cast<std::uint16_t>(i); break;
-      case Keys::Reversed: value = static_cast<std::uint16_t>(Records - 1 - i); break;
+      case Keys::RandomTies:
+        value = static_cast<std::uint16_t>(rng() % 8);
+        break;
+      case Keys::AllEqual:
+        value = 1;
+        break;
+      case Keys::Alternating:
+        value = static_cast<std::uint16_t>(1 + i % 2);
+        break;
+      case Keys::Sorted:
+        value = static_cast<std::uint16_t>(i);
+        break;
+      case Keys::Reversed:
+        value = static_cast<std::uint16_t>(Records - 1 - i);
+        break;
     }
     rec.Birth = value;
     SetField(rec.SecName, Utf8ToCp866(surnames[value % 8]));
@@ -44,7 +57,8 @@ std::vector<StudentRec> MakeRegister(Keys keys) {
 
 // Times sort on a fresh copy of the register each round.
 template <typename Sort>
-void TimeSort(benchmark::State& state, Keys keys, Sort sort) {
+void TimeSort(benchmark::State& state, Keys keys, bool cold, Sort sort) {
+  UseFreshMemory(cold);
   const std::vector<StudentRec> original = MakeRegister(keys);
   std::vector<StudentRec> work;
   for (auto _ : state) {
@@ -56,14 +70,15 @@ void TimeSort(benchmark::State& state, Keys keys, Sort sort) {
   }
 }
 
-void BM_SortRecords(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
-  TimeSort(state, keys, [&](std::vector<StudentRec>& work) {
-    SortRecords(work.data(), static_cast<std::int64_t>(work.size()) - 1, key, ascending);
+void BM_SortRecords(benchmark::State& state, Keys keys, SortKey key, bool ascending, bool cold) {
+  TimeSort(state, keys, cold, [&](std::vector<StudentRec>& work) {
+    if (!SortRecords(work.data(), static_cast<std::int64_t>(work.size()) - 1, key, ascending))
+      state.SkipWithError("out of memory");
   });
 }
 
-void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascending) {
-  TimeSort(state, keys, [&](std::vector<StudentRec>& work) {
+void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascending, bool cold) {
+  TimeSort(state, keys, cold, [&](std::vector<StudentRec>& work) {
     if (ascending) {
       std::stable_sort(work.begin(), work.end(), [key](const StudentRec& a, const StudentRec& b) {
         return KeyLess(a, b, key);
@@ -83,19 +98,25 @@ bool RegisterAll() {
     SortKey Key;
   };
   const Case cases[] = {
-      {"RandomTies", Keys::RandomTies, 2},     {"AllEqual", Keys::AllEqual, 2},
-      {"Alternating", Keys::Alternating, 2},   {"Sorted", Keys::Sorted, 2},
-      {"Reversed", Keys::Reversed, 2},         {"RandomTiesText", Keys::RandomTies, 1},
+      {"RandomTies", Keys::RandomTies, SortKey::Birth},
+      {"AllEqual", Keys::AllEqual, SortKey::Birth},
+      {"Alternating", Keys::Alternating, SortKey::Birth},
+      {"Sorted", Keys::Sorted, SortKey::Birth},
+      {"Reversed", Keys::Reversed, SortKey::Birth},
+      {"RandomTiesText", Keys::RandomTies, SortKey::SecName},
   };
-  for (const Case& c : cases) {
-    for (bool ascending : {true, false}) {
-      std::string suffix = std::string("/") + c.Name + (ascending ? "/ascending" : "/descending");
-      benchmark::RegisterBenchmark(("SortRecords" + suffix).c_str(), BM_SortRecords, c.Kind, c.Key,
-                                   ascending)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("StableSort" + suffix).c_str(), BM_StableSort, c.Kind, c.Key,
-                                   ascending)
-          ->Unit(benchmark::kMillisecond);
+  for (bool cold : {false, true}) {
+    for (const Case& c : cases) {
+      for (bool ascending : {true, false}) {
+        std::string suffix = std::string("/") + c.Name +
+                             (ascending ? "/ascending" : "/descending") + (cold ? "/cold" : "");
+        benchmark::RegisterBenchmark(("SortRecords" + suffix).c_str(), BM_SortRecords, c.Kind,
+                                     c.Key, ascending, cold)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StableSort" + suffix).c_str(), BM_StableSort, c.Kind, c.Key,
+                                     ascending, cold)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   return true;

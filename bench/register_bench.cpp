@@ -1,3 +1,4 @@
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "fresh_memory.h"
 #include "register/register_access.h"
 
 // The register operations that read the whole file, against one plain
-// sequential read of the same file in 1 MiB blocks.
+// sequential read of the same file in 1 MiB blocks; warm (memory reused from
+// round to round) and cold (fresh memory every round, as in the program).
 
 namespace {
 
@@ -57,10 +58,13 @@ struct GeneratedRegister {
   }
 };
 
-void Prepare() { static GeneratedRegister reg; }
+void Prepare() {
+  static GeneratedRegister reg;
+}
 
 void BM_SequentialRead1MiB(benchmark::State& state) {
   Prepare();
+  UseFreshMemory(false);
   std::vector<char> block(1 << 20);
   for (auto _ : state) {
     int fd = ::open(RegisterNameUtf8, O_RDONLY);
@@ -75,8 +79,9 @@ void BM_SequentialRead1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_SequentialRead1MiB);
 
-void BM_FindRecordOfTheLastRecord(benchmark::State& state) {
+void BM_FindRecordOfTheLastRecord(benchmark::State& state, bool cold) {
   Prepare();
+  UseFreshMemory(cold);
   for (auto _ : state) {
     RecordPos pos = FindRecord(static_cast<std::uint16_t>(Records));
     benchmark::DoNotOptimize(pos);
@@ -84,10 +89,12 @@ void BM_FindRecordOfTheLastRecord(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Records * RecordSize));
 }
-BENCHMARK(BM_FindRecordOfTheLastRecord);
+BENCHMARK_CAPTURE(BM_FindRecordOfTheLastRecord, warm, false);
+BENCHMARK_CAPTURE(BM_FindRecordOfTheLastRecord, cold, true);
 
-void BM_LoadAllThenFreeAll(benchmark::State& state) {
+void BM_LoadAllThenFreeAll(benchmark::State& state, bool cold) {
   Prepare();
+  UseFreshMemory(cold);
   for (auto _ : state) {
     LoadAll();
     benchmark::DoNotOptimize(RecordArray);
@@ -96,6 +103,7 @@ void BM_LoadAllThenFreeAll(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Records * RecordSize));
 }
-BENCHMARK(BM_LoadAllThenFreeAll);
+BENCHMARK_CAPTURE(BM_LoadAllThenFreeAll, warm, false);
+BENCHMARK_CAPTURE(BM_LoadAllThenFreeAll, cold, true);
 
 }  // namespace
