@@ -7,9 +7,55 @@
 
 namespace {
 
-// The final order of the records of one key (members, in array order), of
-// which greater[i] tells how many greater keys precede record i, with
-// greaterTotal greater keys in all; inserted holds room for m entries.
+// The queue's rotations come in runs: the greater keys passed between two
+// records that join it, taken modulo its size then. This many element moves
+// a record cost less than the walks of the free-slot tree.
+constexpr std::uint64_t MovesPerRecord = 8;
+
+// d modulo size, mostly without a division.
+std::uint32_t Modulo(std::uint32_t d, std::uint32_t size) {
+  return d < size ? d : d % size;
+}
+
+// The element moves that running the queue itself would take.
+std::uint64_t QueueMoves(const std::uint32_t* members, std::uint32_t m,
+                         const std::uint32_t* greater, std::uint32_t greaterTotal) {
+  std::uint64_t moves = 0;
+  std::uint32_t passed = 0;
+  for (std::uint32_t size = 0; size < m; ++size) {
+    std::uint32_t p = greater[members[size]];
+    if (size > 0 && p != passed) moves += Modulo(p - passed, size);
+    passed = p;
+  }
+  return moves + Modulo(greaterTotal - passed, m);
+}
+
+// Runs the queue as it is told in the header, in a ring of m places.
+void RunQueue(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
+              std::uint32_t greaterTotal, std::uint32_t* ring, std::uint32_t* out) {
+  std::uint32_t head = 0;
+  std::uint32_t size = 0;
+  auto place = [&](std::uint32_t k) { return head + k < m ? head + k : head + k - m; };
+  // When the ring is full its back place is its front: the move is no move.
+  auto rotate = [&](std::uint32_t times) {
+    for (; times > 0; --times) {
+      ring[place(size)] = ring[head];
+      head = head + 1 == m ? 0 : head + 1;
+    }
+  };
+  std::uint32_t passed = 0;
+  for (std::uint32_t t = 0; t < m; ++t) {
+    std::uint32_t p = greater[members[t]];
+    if (size > 0 && p != passed) rotate(Modulo(p - passed, size));
+    passed = p;
+    ring[place(size)] = members[t];
+    ++size;
+  }
+  rotate(Modulo(greaterTotal - passed, m));
+  for (std::uint32_t j = 0; j < m; ++j) out[j] = ring[place(m - 1 - j)];
+}
+
+// The same order in O(m log m) whatever the rotations.
 //
 // The queue is held as an array A read from an offset: A[offset..] then
 // A[..offset). A run of rotations is one step of the offset modulo the size;
@@ -17,9 +63,9 @@ namespace {
 // one on. Only the insertion indices are computed in the forward pass; the
 // final slots follow backwards: the last insertion keeps its index, each
 // earlier one takes the free slot of its index among the slots still free.
-void ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
-                 std::uint32_t greaterTotal, std::uint32_t* inserted, FreeSlots& free,
-                 std::uint32_t* out) {
+void InsertTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
+                std::uint32_t greaterTotal, std::uint32_t* inserted, FreeSlots& free,
+                std::uint32_t* out) {
   std::uint32_t size = 0;
   std::uint32_t offset = 0;
   std::uint32_t passed = 0;  // the p reached so far
@@ -43,10 +89,32 @@ void ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint3
   }
 }
 
+// The final order of the records of one key (members, in array order), of
+// which greater[i] tells how many greater keys precede record i, with
+// greaterTotal greater keys in all; work holds room for m entries.
+// largest: the most records of one key, for the tree's size. False when
+// memory for the tree ran out.
+bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
+                 std::uint32_t greaterTotal, std::uint64_t movesPerRecord, std::uint32_t* work,
+                 FreeSlots& free, std::uint32_t largest, std::uint32_t* out) {
+  if (QueueMoves(members, m, greater, greaterTotal) <= movesPerRecord * m) {
+    RunQueue(members, m, greater, greaterTotal, work, out);
+    return true;
+  }
+  if (free.Left.Data() == nullptr && !FreeSlotsReserve(free, largest)) return false;
+  InsertTies(members, m, greater, greaterTotal, work, free, out);
+  return true;
+}
+
 }  // namespace
 
 bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order) {
+  return ExchangeSortOrder(ranks, n, distinct, ascending, order, MovesPerRecord);
+}
+
+bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord) {
   // The records of each rank in array order, ranks ascending (a counting sort);
   // the records of rank v occupy byRank[start[v] .. start[v + 1]).
   Block<std::uint32_t> start(std::size_t{distinct} + 1);
@@ -76,8 +144,7 @@ bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_
   FreeSlots free;
   {
     CountTree seen;
-    if (greater.Data() == nullptr || inserted.Data() == nullptr ||
-        !FreeSlotsReserve(free, largest) || !CountTreeInit(seen, distinct))
+    if (greater.Data() == nullptr || inserted.Data() == nullptr || !CountTreeInit(seen, distinct))
       return false;
     for (std::uint32_t i = 0; i < n; ++i) {
       greater[i] = i - CountTreePrefix(seen, ranks[i]);
@@ -90,8 +157,9 @@ bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_
     std::uint32_t* out = order + start[v];
     if (m == 1)
       out[0] = members[0];
-    else if (m > 1)
-      ArrangeTies(members, m, greater.Data(), n - start[v + 1], inserted.Data(), free, out);
+    else if (m > 1 && !ArrangeTies(members, m, greater.Data(), n - start[v + 1], movesPerRecord,
+                                   inserted.Data(), free, largest, out))
+      return false;
   }
   return true;
 }

@@ -25,3 +25,8 @@
 // Key 2 has no greater key: its queue [R] is its order. Keys ascending: S P Q R.
 bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order);
+// The same, running the queue itself for each key whose rotations take at
+// most movesPerRecord element moves a record, and otherwise a free-slot tree
+// in O(m log m); the first form picks the cheaper. For the tests of both ways.
+bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord);

@@ -43,9 +43,9 @@ PackedText<Words> Pack(std::string_view text, std::uint32_t index) {
   bytes[8 * Words - 1] = static_cast<unsigned char>(text.size());
   PackedText<Words> p;
   for (int w = 0; w < Words; ++w) {
-    std::uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) word = word << 8 | bytes[8 * w + b];
-    p.Word[w] = word;
+    std::uint64_t word;
+    std::memcpy(&word, bytes + 8 * w, 8);
+    p.Word[w] = __builtin_bswap64(word);  // the record image is little-endian only
   }
   p.Index = index;
   return p;
@@ -66,18 +66,50 @@ bool PackedEqual(const PackedText<Words>& a, const PackedText<Words>& b) {
 }
 
 template <int Words>
+std::uint64_t Hash(const PackedText<Words>& p) {
+  std::uint64_t h = 0;
+  for (int w = 0; w < Words; ++w) h = (h ^ p.Word[w]) * 0x9E3779B97F4A7C15u;
+  return h;
+}
+
+// Registers repeat their surnames, groups and addresses: the distinct texts
+// are found first, by a hash table of their ids, and only they are sorted.
+template <int Words>
 bool RankTexts(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
                std::uint32_t& distinct) {
-  Block<PackedText<Words>> byText(count);
-  if (byText.Data() == nullptr) return false;
-  for (std::uint32_t i = 0; i < count; ++i) byText[i] = Pack<Words>(KeyText(records[i], key), i);
-  std::sort(byText.Data(), byText.Data() + count, PackedLess<Words>);
   distinct = 0;
-  for (std::uint32_t k = 0; k < count; ++k) {
-    if (k > 0 && !PackedEqual(byText[k], byText[k - 1])) ++distinct;
-    ranks[byText[k].Index] = distinct;
+  if (count == 0) return true;
+  int bits = 1;
+  while ((std::uint64_t{1} << bits) < 2 * std::uint64_t{count}) ++bits;
+  const std::uint32_t slots = std::uint32_t{1} << bits;
+  Block<std::uint32_t> table(slots);  // a text's id + 1; 0 for a free slot
+  Block<PackedText<Words>> texts(count);
+  if (table.Data() == nullptr || texts.Data() == nullptr) return false;
+  std::fill_n(table.Data(), slots, 0);
+  std::uint32_t ids = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PackedText<Words> p = Pack<Words>(KeyText(records[i], key), ids);
+    std::uint32_t at = static_cast<std::uint32_t>(Hash(p) >> (64 - bits));
+    for (;;) {
+      const std::uint32_t held = table[at];
+      if (held == 0) {
+        texts[ids] = p;
+        table[at] = ++ids;
+        ranks[i] = ids - 1;
+        break;
+      }
+      if (PackedEqual(texts[held - 1], p)) {
+        ranks[i] = held - 1;
+        break;
+      }
+      at = (at + 1) & (slots - 1);
+    }
   }
-  distinct = count == 0 ? 0 : distinct + 1;
+  // The table now tells the rank of each id.
+  std::sort(texts.Data(), texts.Data() + ids, PackedLess<Words>);
+  for (std::uint32_t k = 0; k < ids; ++k) table[texts[k].Index] = k;
+  for (std::uint32_t i = 0; i < count; ++i) ranks[i] = table[ranks[i]];
+  distinct = ids;
   return true;
 }
 
