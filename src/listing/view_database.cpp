@@ -10,13 +10,17 @@
 
 void ViewDatabase() {
   static const Text noData = Utf8ToCp866("Ошибка: нет данных");
+  static const Text noMemory = Utf8ToCp866("Недостаточно памяти для копии базы");
   static const Text askSort = Utf8ToCp866("Сортировать данные [y/n] ?");
   if (!FileExists(RegisterName)) {
     Write(noData);
     WriteLine();
     return;
   }
-  LoadAll();
+  if (!LoadAll()) {
+    Write(noMemory);
+    WriteLine();
+  }
   WriteLine();
   if (AskYesNo(askSort)) SortDialog();
   ShowTable();

@@ -1,10 +1,13 @@
 #include "register/register_access.h"
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "console/console.h"
+#include "register/record_block.h"
 
 RegisterHandle RegisterFile;
 StudentRec* RecordArray = nullptr;
@@ -132,13 +135,17 @@ bool CreateForAppend(std::uint64_t& count) {
          PositionForAppend(count);
 }
 
-void LoadAll() {
+bool LoadAll() {
   FreeAll();  // a copy left behind would be lost
-  if (!OpenForReading()) return;
+  bool had = true;
+  if (!OpenForReading()) return true;  // nothing to copy, and no word for it
   std::uint64_t count = 0;
   if (RegisterRecordCount(count) && count > 0) {
-    RecordArray = new (std::nothrow) StudentRec[count];
-    if (RecordArray != nullptr) {
+    RecordArray = count <= SIZE_MAX / RecordSize
+                      ? static_cast<StudentRec*>(AllocateBlock(count * RecordSize))
+                      : nullptr;
+    had = RecordArray != nullptr;
+    if (had) {
       // A read that fails part way keeps the whole records read before it.
       std::uint64_t loaded = 0;
       while (loaded < count) {
@@ -150,16 +157,17 @@ void LoadAll() {
       }
       RecordCount = loaded;
       if (RecordCount == 0) {
-        delete[] RecordArray;
+        FreeBlock(RecordArray);
         RecordArray = nullptr;
       }
     }
   }
   CloseRegister();
+  return had;
 }
 
 void FreeAll() {
-  delete[] RecordArray;
+  FreeBlock(RecordArray);
   RecordArray = nullptr;
   RecordCount = 0;
 }
@@ -168,11 +176,16 @@ RecordPos FindRecord(std::uint16_t number) {
   if (!RegisterExists()) return NoRecord;
   if (!OpenForReading()) return NoRecord;
   RecordPos found = NoRecord;
-  std::vector<StudentRec> block(BlockRecords);
+  // The block is not cleared, so a small file touches only the pages it fills;
+  // short of memory, a small block does.
+  Block<StudentRec> large(BlockRecords);
+  StudentRec small[16];
+  StudentRec* block = large.Data() != nullptr ? large.Data() : small;
+  const std::size_t blockRecords = large.Data() != nullptr ? large.Size() : std::size(small);
   RecordPos pos = 0;
   for (;;) {
     std::size_t got = 0;
-    bool ok = FileRead(RegisterFile.File, block.data(), BlockRecords * RecordSize, got);
+    bool ok = FileRead(RegisterFile.File, block, blockRecords * RecordSize, got);
     std::size_t whole = got / RecordSize;
     for (std::size_t i = 0; i < whole; ++i) {
       if (block[i].Number == number && block[i].Deleted == 0) {
@@ -180,7 +193,7 @@ RecordPos FindRecord(std::uint16_t number) {
         break;
       }
     }
-    if (found != NoRecord || !ok || got < BlockRecords * RecordSize || StopRequested()) break;
+    if (found != NoRecord || !ok || got < blockRecords * RecordSize || StopRequested()) break;
     pos += static_cast<RecordPos>(whole);
   }
   CloseRegister();

@@ -71,7 +71,8 @@ RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16
 // flush cuts the file back. The register stays open.
 RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number);
 
-void LoadAll();
+// False only when memory for the copy ran out: the copy is then empty.
+bool LoadAll();
 void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
 // True when the record was read whole and the file closed again.

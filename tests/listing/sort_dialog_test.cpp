@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "listing/listing_screens.h"
+#include "register/record_block.h"
 #include "support/record_fixtures.h"
 
 namespace {
@@ -28,8 +29,15 @@ TEST(SortDialog, OffersSevenFieldsIgnoresOtherKeysThenAsksTheDirectionAndTheSele
   ASSERT_GE(r.Screens.size(), 14u);
 
   const ScreenModel& fields = r.Screens[2];
-  const char* const rows[] = {"По какому полю сортировать ?", "", "1.Number", "2.SecName",
-                              "3.Birth", "4.Address", "5.Speciality", "6.Group", "7.Enter"};
+  const char* const rows[] = {"По какому полю сортировать ?",
+                              "",
+                              "1.Number",
+                              "2.SecName",
+                              "3.Birth",
+                              "4.Address",
+                              "5.Speciality",
+                              "6.Group",
+                              "7.Enter"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Row(fields, i + 1), rows[i]) << i;
   EXPECT_EQ(Row(fields, 10), "");
   EXPECT_EQ(fields.Col, 1);
@@ -92,6 +100,36 @@ TEST(SortDialog, AnEmptyRegisterStillGetsBothQuestionsAndTheSelection) {
   EXPECT_TRUE(ShownSomewhere(r, "Сортировать по возрастанию [y/n] ?"));
   EXPECT_TRUE(ShownSomewhere(r, "Наибольшее значение:"));
   EXPECT_TRUE(TablePages(r).empty());
+}
+
+// Short of memory the listing says what it could not do, on a line of its
+// own, and goes on: without a copy the table is empty; without room for the
+// sort's work the records stay in file order.
+TEST(SortDialog, ShortOfMemoryTheListingSaysSoAndGoesOn) {
+  TempDir dir;
+  WriteRegisterFile(NumberedRecords(3));
+  struct Limit {
+    explicit Limit(std::size_t bytes) { LimitBlocks(bytes); }
+    ~Limit() { LimitBlocks(NoBlockLimit); }
+  };
+  {
+    Limit limit(RecordSize * 2);
+    RunResult r = RunProgram(PlainListing(1));  // the menu's pause
+    ASSERT_FALSE(r.RanOut);
+    EXPECT_TRUE(ShownSomewhere(r, "Недостаточно памяти для копии базы"));
+    EXPECT_TRUE(ShownSomewhere(r, "Сортировать данные [y/n] ?"));
+    EXPECT_TRUE(TablePages(r).empty());
+  }
+  {
+    Limit limit(RecordSize * 3);
+    KeyScript keys;
+    keys.Key('1').Key('y').Key('1').Key('n').Key('n');
+    RunResult r = RunProgram(FinishListing(keys, 1));
+    ASSERT_FALSE(r.RanOut);
+    EXPECT_TRUE(ShownSomewhere(r, "Недостаточно памяти для сортировки"));
+    EXPECT_TRUE(ShownSomewhere(r, "Делать выборку по ключевому полю [y/n] ?"));
+    EXPECT_EQ(ListedNumbers(r), (std::vector<int>{1, 2, 3}));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "register/command_scripts.h"
+#include "register/record_block.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
@@ -162,6 +163,26 @@ TEST(LoadAll, AReadFailingPartWayKeepsTheWholeRecordsBeforeIt) {
       ASSERT_EQ(RecordBytes(RecordArray[i]), RecordBytes(records[i])) << i;
     FreeAll();
   }
+}
+
+// Short of memory: the lookup scans with a small block of its own, and the
+// copy of a register that cannot be had is empty and says so.
+TEST(RegisterAccess, ShortOfMemoryTheLookupStillScansAndTheCopyIsEmpty) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(100);
+  records[40].Deleted = 1;
+  records[99].Number = 41;
+  WriteRegister("qorvan.dat", records);
+  LimitBlocks(RecordSize * 99);
+  EXPECT_EQ(FindRecord(41), 99);
+  EXPECT_EQ(FindRecord(100), NoRecord);
+  EXPECT_FALSE(LoadAll());
+  EXPECT_EQ(RecordCount, 0u);
+  EXPECT_EQ(RecordArray, nullptr);
+  LimitBlocks(NoBlockLimit);
+  EXPECT_TRUE(LoadAll());
+  EXPECT_EQ(RecordCount, 100u);
 }
 
 // Positions are 64 bits: the single-record operations reach every record,
