@@ -210,7 +210,9 @@ bool ReadRecordAt(RecordPos pos, StudentRec& rec) {
 
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {
   if (!OpenRegister()) return false;
-  bool ok = SeekRecord(pos) && WriteRecord(rec);
+  bool ok = LockRegister(true) == RegisterStatus::Done && SeekRecord(pos) && WriteRecord(rec) &&
+            SyncRegister();
+  UnlockRegister();
   bool closed = CloseRegister();
   return ok && closed;
 }

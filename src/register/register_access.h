@@ -77,7 +77,8 @@ void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
 // True when the record was read whole and the file closed again.
 bool ReadRecordAt(RecordPos pos, StudentRec& rec);
-// True when the record was written and the file closed without a failure.
+// True when the record was written under the exclusive lock, flushed, and
+// the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);
 
 // Changes one live record in place, as another copy of the program may have
