@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -129,6 +130,25 @@ TEST(CrashFiles, RunsAsAFileSystemUntilThePowerGoes) {
   EXPECT_EQ(fs.Write(h, "x", 1), -1);
   EXPECT_EQ(fs.Lock(h, true), LockResult::Failed);
   EXPECT_EQ(fs.Log.size(), made) << "nothing is logged once the power is off";
+}
+
+// Past the limit only the main shapes are left: the old disk, the new one,
+// and the sectors new up to a point and old behind it, or the other way.
+TEST(CrashFiles, PastTheLimitKeepsTheMainShapes) {
+  const std::string old = Bytes(1536, '.');
+  CrashFileSystem fs(Disk{{"f", old}});
+  int h = fs.Open("f", OpenMode::ReadWrite);
+  for (char c : {'x', 'y'})
+    for (std::uint64_t sector = 0; sector < 3; ++sector) Put(fs, h, sector * 512, Bytes(512, c));
+  std::vector<Disk> all = fs.AfterReboot();
+  EXPECT_FALSE(fs.Capped);
+  EXPECT_EQ(all.size(), 27u);  // each of three sectors old, x or y
+  std::vector<Disk> some = fs.AfterReboot(10);
+  EXPECT_TRUE(fs.Capped);
+  EXPECT_LE(some.size(), 10u);
+  for (const std::string& want : {old, Bytes(1536, 'y'), Bytes(512, 'y') + Bytes(1024, '.'),
+                                  Bytes(1024, '.') + Bytes(512, 'y')})
+    EXPECT_NE(std::find(some.begin(), some.end(), Disk{{"f", want}}), some.end());
 }
 
 }  // namespace
