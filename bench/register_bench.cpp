@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/check_register.h"
 #include "fresh_memory.h"
 #include "register/register_access.h"
 
@@ -105,5 +106,21 @@ void BM_LoadAllThenFreeAll(benchmark::State& state, bool cold) {
 }
 BENCHMARK_CAPTURE(BM_LoadAllThenFreeAll, warm, false);
 BENCHMARK_CAPTURE(BM_LoadAllThenFreeAll, cold, true);
+
+// The companion command's check of the whole register: every record's format
+// and rules, under the shared lock.
+void BM_CheckRegister(benchmark::State& state, bool cold) {
+  Prepare();
+  UseFreshMemory(cold);
+  for (auto _ : state) {
+    CommandIo io;
+    int code = CheckRegister(RegisterNameUtf8, io);
+    benchmark::DoNotOptimize(io.Out);
+    if (code != ExitOk) state.SkipWithError("problems found");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Records * RecordSize));
+}
+BENCHMARK_CAPTURE(BM_CheckRegister, warm, false);
+BENCHMARK_CAPTURE(BM_CheckRegister, cold, true);
 
 }  // namespace

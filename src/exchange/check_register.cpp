@@ -47,13 +47,18 @@ void CheckLength(Checked& c, const char* field, std::uint8_t len, std::size_t ca
                    Num(capacity));
 }
 
+// Built only for a problem: a check of every slot of every record must not
+// make a text for each.
+std::string Slot(int slot) {
+  return "в ячейке оценок " + Num(slot + 1) + " ";
+}
+
 void CheckMarks(Checked& c) {
   for (int slot = 0; slot < SlotCount; ++slot) {
     const MarkSlot& m = c.Rec.Marks[slot];
-    std::string where = "в ячейке оценок " + Num(slot + 1) + " ";
     if (m.Subject > SubjectCount)
-      Problem(c, where + "предмет " + Num(m.Subject) + ", больше " + Num(SubjectCount));
-    if (m.Mark > 15) Problem(c, where + "оценка " + Num(m.Mark) + ", больше 15");
+      Problem(c, Slot(slot) + "предмет " + Num(m.Subject) + ", больше " + Num(SubjectCount));
+    if (m.Mark > 15) Problem(c, Slot(slot) + "оценка " + Num(m.Mark) + ", больше 15");
     if (m.Subject == 0) continue;
     for (int earlier = 0; earlier < slot; ++earlier) {
       if (c.Rec.Marks[earlier].Subject != m.Subject) continue;
