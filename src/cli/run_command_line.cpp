@@ -7,6 +7,7 @@
 
 #include "cli/argument_checks.h"
 #include "cli/command_help.h"
+#include "cli/message_line.h"
 #include "cli/usage_error.h"
 #include "exchange/check_register.h"
 #include "exchange/export_csv.h"
@@ -211,7 +212,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     io.Errors.push_back("не удалось записать стандартный вывод");
     if (code == ExitOk) code = ExitProblems;
   }
-  for (const std::string& message : io.Errors) std::cerr << "qorvan: " << message << '\n';
+  for (const std::string& message : io.Errors) std::cerr << MessageLine(message);
   std::cerr.flush();
   return code;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/message_line.h"
 #include "cli/run_command_line.h"
 #include "exchange/export_csv.h"
 #include "register/student_rec.h"
@@ -271,6 +272,18 @@ TEST(CommandLine, ImportOptionsReachTheImport) {
     expected[1].Number = 2;
     EXPECT_EQ(memory.At("база.dat"), RegisterBytes(expected));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, EveryMessageIsOneLineOfUtf8BehindThePrefix) {
+  EXPECT_EQ(MessageLine("нет файла базы «x.dat»"), "qorvan: нет файла базы «x.dat»\n");
+  // A file name of bytes that are no UTF-8, a line end and an escape in it.
+  EXPECT_EQ(MessageLine("файл «a\xFF\xC0\xAF\nb\x1B[2J»"),
+            "qorvan: файл «a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD[2J»\n");
 }
 
 }  // namespace
