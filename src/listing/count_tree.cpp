@@ -2,30 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-std::uint32_t LowBit(std::uint32_t i) {
-  return i & (~i + 1);
-}
-
-}  // namespace
-
 bool CountTreeInit(CountTree& tree, std::uint32_t size) {
   if (!tree.Node.Reset(std::size_t{size} + 1)) return false;
   std::fill_n(tree.Node.Data(), tree.Node.Size(), 0);
   return true;
-}
-
-void CountTreeAdd(CountTree& tree, std::uint32_t slot) {
-  const std::size_t end = tree.Node.Size();
-  for (std::size_t i = std::size_t{slot} + 1; i < end; i += LowBit(static_cast<std::uint32_t>(i)))
-    ++tree.Node[i];
-}
-
-std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot) {
-  std::uint32_t sum = 0;
-  for (std::uint32_t i = slot + 1; i > 0; i -= LowBit(i)) sum += tree.Node[i];
-  return sum;
 }
 
 bool FreeSlotsReserve(FreeSlots& slots, std::uint32_t capacity) {

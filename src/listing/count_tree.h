@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "register/record_block.h"
@@ -11,9 +12,19 @@ struct CountTree {
 
 // Every slot holding 0; false when memory ran out.
 bool CountTreeInit(CountTree& tree, std::uint32_t size);
-void CountTreeAdd(CountTree& tree, std::uint32_t slot);
+
+// Inline: the sort calls these twice for every record.
+inline void CountTreeAdd(CountTree& tree, std::uint32_t slot) {
+  const std::size_t end = tree.Node.Size();
+  for (std::size_t i = std::size_t{slot} + 1; i < end; i += i & (~i + 1)) ++tree.Node[i];
+}
+
 // The sum of slots 0 to slot.
-std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot);
+inline std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot) {
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = slot + 1; i > 0; i &= i - 1) sum += tree.Node[i];
+  return sum;
+}
 
 // The free ones among the slots 0 to size - 1, for taking "the k-th free
 // slot" in log time: a complete binary tree whose inner node i holds how

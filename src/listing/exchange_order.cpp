@@ -17,42 +17,44 @@ std::uint32_t Modulo(std::uint32_t d, std::uint32_t size) {
   return d < size ? d : d % size;
 }
 
-// The element moves that running the queue itself would take.
-std::uint64_t QueueMoves(const std::uint32_t* members, std::uint32_t m,
-                         const std::uint32_t* greater, std::uint32_t greaterTotal) {
-  std::uint64_t moves = 0;
+// The rotations of the queue before each record joins it: rotations[t] for
+// the record t (the greater keys passed since the record before, modulo the
+// queue's size then); the last run, after every record has joined, is given.
+std::uint32_t CountRotations(const std::uint32_t* members, std::uint32_t m,
+                             const std::uint32_t* greater, std::uint32_t greaterTotal,
+                             std::uint32_t* rotations) {
   std::uint32_t passed = 0;
+  rotations[0] = 0;
   for (std::uint32_t size = 0; size < m; ++size) {
     std::uint32_t p = greater[members[size]];
-    if (size > 0 && p != passed) moves += Modulo(p - passed, size);
+    if (size > 0) rotations[size] = Modulo(p - passed, size);
     passed = p;
   }
-  return moves + Modulo(greaterTotal - passed, m);
+  return Modulo(greaterTotal - passed, m);
 }
 
-// Runs the queue as it is told in the header, in a ring of m places.
-void RunQueue(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
-              std::uint32_t greaterTotal, std::uint32_t* ring, std::uint32_t* out) {
+// Runs the queue as it is told in the header, in out itself as a ring of m
+// places, then turns the ring into the order read from the queue's back.
+void RunQueue(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* rotations,
+              std::uint32_t last, std::uint32_t* out) {
   std::uint32_t head = 0;
   std::uint32_t size = 0;
   auto place = [&](std::uint32_t k) { return head + k < m ? head + k : head + k - m; };
   // When the ring is full its back place is its front: the move is no move.
   auto rotate = [&](std::uint32_t times) {
     for (; times > 0; --times) {
-      ring[place(size)] = ring[head];
+      out[place(size)] = out[head];
       head = head + 1 == m ? 0 : head + 1;
     }
   };
-  std::uint32_t passed = 0;
   for (std::uint32_t t = 0; t < m; ++t) {
-    std::uint32_t p = greater[members[t]];
-    if (size > 0 && p != passed) rotate(Modulo(p - passed, size));
-    passed = p;
-    ring[place(size)] = members[t];
+    rotate(rotations[t]);
+    out[place(size)] = members[t];
     ++size;
   }
-  rotate(Modulo(greaterTotal - passed, m));
-  for (std::uint32_t j = 0; j < m; ++j) out[j] = ring[place(m - 1 - j)];
+  rotate(last);
+  std::rotate(out, out + head, out + m);
+  std::reverse(out, out + m);
 }
 
 // The same order in O(m log m) whatever the rotations.
@@ -60,25 +62,23 @@ void RunQueue(const std::uint32_t* members, std::uint32_t m, const std::uint32_t
 // The queue is held as an array A read from an offset: A[offset..] then
 // A[..offset). A run of rotations is one step of the offset modulo the size;
 // joining at the back is an insertion into A at the offset, which then moves
-// one on. Only the insertion indices are computed in the forward pass; the
-// final slots follow backwards: the last insertion keeps its index, each
-// earlier one takes the free slot of its index among the slots still free.
-void InsertTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
-                std::uint32_t greaterTotal, std::uint32_t* inserted, FreeSlots& free,
-                std::uint32_t* out) {
-  std::uint32_t size = 0;
+// one on. Only the insertion indices are computed in the forward pass (over
+// the rotations, in place); the final slots follow backwards: the last
+// insertion keeps its index, each earlier one takes the free slot of its
+// index among the slots still free.
+void InsertTies(const std::uint32_t* members, std::uint32_t m, std::uint32_t* rotations,
+                std::uint32_t last, FreeSlots& free, std::uint32_t* out) {
+  std::uint32_t* inserted = rotations;
   std::uint32_t offset = 0;
-  std::uint32_t passed = 0;  // the p reached so far
-  for (std::uint32_t t = 0; t < m; ++t) {
-    std::uint32_t p = greater[members[t]];
-    if (size > 0 && p != passed)
-      offset = static_cast<std::uint32_t>((std::uint64_t{offset} + (p - passed)) % size);
-    passed = p;
-    inserted[t] = offset;
-    ++size;
+  for (std::uint32_t size = 0; size < m; ++size) {
+    // offset is at most size and the rotations fewer than size.
+    offset += rotations[size];
+    if (size > 0 && offset >= size) offset -= size;
+    inserted[size] = offset;
     ++offset;
   }
-  offset = static_cast<std::uint32_t>((std::uint64_t{offset} + (greaterTotal - passed)) % size);
+  offset += last;
+  while (offset >= m) offset -= m;
 
   // A[slot] ends as out[j] with j counted from the queue's back, A[offset - 1].
   const std::uint32_t back = offset == 0 ? m - 1 : offset - 1;
@@ -91,18 +91,21 @@ void InsertTies(const std::uint32_t* members, std::uint32_t m, const std::uint32
 
 // The final order of the records of one key (members, in array order), of
 // which greater[i] tells how many greater keys precede record i, with
-// greaterTotal greater keys in all; work holds room for m entries.
-// largest: the most records of one key, for the tree's size. False when
+// greaterTotal greater keys in all; work holds room for m entries, and
+// largest is the most records of one key, for the tree's size. False when
 // memory for the tree ran out.
 bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
                  std::uint32_t greaterTotal, std::uint64_t movesPerRecord, std::uint32_t* work,
                  FreeSlots& free, std::uint32_t largest, std::uint32_t* out) {
-  if (QueueMoves(members, m, greater, greaterTotal) <= movesPerRecord * m) {
-    RunQueue(members, m, greater, greaterTotal, work, out);
+  const std::uint32_t last = CountRotations(members, m, greater, greaterTotal, work);
+  std::uint64_t moves = last;
+  for (std::uint32_t t = 0; t < m; ++t) moves += work[t];
+  if (moves <= movesPerRecord * m) {
+    RunQueue(members, m, work, last, out);
     return true;
   }
   if (free.Left.Data() == nullptr && !FreeSlotsReserve(free, largest)) return false;
-  InsertTies(members, m, greater, greaterTotal, work, free, out);
+  InsertTies(members, m, work, last, free, out);
   return true;
 }
 

@@ -24,17 +24,30 @@ bool SortRecords(StudentRec* records, std::int64_t last, SortKey key, bool ascen
     return false;
 
   // Each cycle of the order is followed once, holding its first record: every
-  // record is copied once, into its final place. The next record of the cycle
-  // is fetched ahead, since the places are scattered over the whole array.
+  // record is copied once, into its final place. The places are scattered
+  // over the whole array, so the records a few steps ahead in the cycle are
+  // fetched early.
+  constexpr int Ahead = 8;
+  auto fetch = [records](std::uint32_t i) {
+    const char* at = reinterpret_cast<const char*>(&records[i]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + RecordSize - 1);
+  };
   for (std::uint32_t start = 0; start < count; ++start) {
     if (order[start] == start) continue;
     StudentRec held = records[start];
+    std::uint32_t ahead = order[start];
+    for (int k = 0; k < Ahead && ahead != start; ++k) {
+      fetch(ahead);
+      ahead = order[ahead];
+    }
     std::uint32_t to = start;
     while (order[to] != start) {
       std::uint32_t from = order[to];
-      const char* next = reinterpret_cast<const char*>(&records[order[from]]);
-      __builtin_prefetch(next);
-      __builtin_prefetch(next + RecordSize - 1);
+      if (ahead != start) {
+        fetch(ahead);
+        ahead = order[ahead];
+      }
       records[to] = records[from];
       order[to] = to;
       to = from;
