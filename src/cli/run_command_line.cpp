@@ -36,7 +36,7 @@ CLI::Validator Check(std::string (*problem)(const std::string&)) {
 }
 
 void AddFileOption(CLI::App& app, Arguments& a) {
-  app.add_option("-f,--file", a.File, "файл реестра; без него qorvan.dat\nтекущего каталога")
+  app.add_option("-f,--file", a.File, "файл базы; без него qorvan.dat\nтекущего каталога")
       ->option_text("FILE");
 }
 
@@ -57,7 +57,8 @@ void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::str
 }
 
 void DefineCommands(CLI::App& app, Arguments& a) {
-  app.description("qorvan — реестр студентов факультета в одном файле записей, qorvan.dat.");
+  app.description(
+      "qorvan — картотека студентов факультета: база в одном файле записей, qorvan.dat.");
   app.option_defaults()->group("Параметры");
   // A later value of an option replaces an earlier one, as usual for commands.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -97,7 +98,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   imp->footer("Пример: qorvan import --dry-run новые.csv && qorvan import новые.csv");
 
   CLI::App* chk = app.add_subcommand(
-      "check", "проверить формат реестра: по строке на ошибку,\nзатем итог; ничего не записывает");
+      "check", "проверить формат базы: по строке на ошибку,\nзатем итог; ничего не записывает");
   AddFileOption(*chk, a);
   chk->footer("Пример: qorvan check -f копия.dat");
 
@@ -198,8 +199,9 @@ int RunCommand(const std::vector<std::string>& args, CommandIo& io) {
   } catch (const std::bad_alloc&) {
     io.Errors.push_back("не хватает памяти");
   } catch (...) {
-    io.Errors.push_back("внутренняя ошибка разбора командной строки");
+    io.Errors.push_back("внутренняя ошибка");
   }
+  io.Out.clear();  // a result cut short is no result
   return ExitProblems;
 }
 
