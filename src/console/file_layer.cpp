@@ -9,7 +9,7 @@ FileSystem* current = nullptr;
 }  // namespace
 
 FileSystem& Files() {
-  return current != nullptr ? *current : PosixFileSystem();
+  return current != nullptr ? *current : SystemFileSystem();
 }
 
 void UseFileSystem(FileSystem* fs) {

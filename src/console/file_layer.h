@@ -16,7 +16,7 @@ enum class OpenMode {
 
 enum class LockResult { Locked, Busy, Unsupported, Failed };
 
-// The seam below the file layer: the real POSIX calls by default; tests put
+// The seam below the file layer: the operating system's calls by default; tests put
 // in a file system that fails any chosen operation, the fuzzer one in memory.
 // Only regular files are opened: a pipe or a device gives -1.
 struct FileSystem {
@@ -51,9 +51,12 @@ struct FileSystem {
   virtual void Pause(int milliseconds) = 0;
 };
 
-FileSystem& PosixFileSystem();
+// The operating system's file system: the POSIX calls, or in the Windows
+// build the Windows API (src/console/windows_file_system.cpp).
+FileSystem& SystemFileSystem();
+FileSystem& PosixFileSystem();  // Linux only
 FileSystem& Files();
-// Null puts back the POSIX file system.
+// Null puts back the operating system's file system.
 void UseFileSystem(FileSystem* fs);
 
 // A program file name is code page 866 text of which the first 79 characters

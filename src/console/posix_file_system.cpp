@@ -135,3 +135,5 @@ FileSystem& PosixFileSystem() {
   static Posix posix;
   return posix;
 }
+
+FileSystem& SystemFileSystem() { return PosixFileSystem(); }

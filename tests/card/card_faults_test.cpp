@@ -10,17 +10,12 @@
 #include "card/view_record.h"
 #include "card_test_util.h"
 #include "support/faulty_files.h"
+#include "support/open_files.h"
 
 namespace {
 
 const char* const NotFound = "Запись не найдена";
 const char* const IoError = "Ошибка ввода-вывода";
-
-std::size_t OpenDescriptors() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
 
 struct FaultRun {
   FaultyFileSystem Files;
@@ -35,13 +30,13 @@ void RunFaulted(FaultRun& run, std::size_t failAt, FaultyFileSystem::Fault how,
                 const KeyScript& keys, void (*command)()) {
   run.Files.FailAt = failAt;
   run.Files.How = how;
-  std::size_t open = OpenDescriptors();
+  std::size_t open = OpenFileCount();
   {
     UseFiles use(run.Files);
     StartCommandState();
     run.Screen = ScreenText(RunDialog(keys, command).Final);
   }
-  EXPECT_EQ(OpenDescriptors(), open);
+  EXPECT_EQ(OpenFileCount(), open);
 }
 
 const FaultyFileSystem::Fault Faults[] = {FaultyFileSystem::Fault::Fail,

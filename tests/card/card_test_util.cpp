@@ -8,6 +8,7 @@
 #include "console/cp866.h"
 #include "console/prompts.h"
 #include "register/register_access.h"
+#include "support/utf8_paths.h"
 
 std::vector<std::string> IvanovCard() {
   return {"Запись номер:    1",    "Фамилия:         Иванов",
@@ -44,7 +45,7 @@ bool ShowsText(const ScreenModel& s, const std::string& utf8) {
 std::vector<std::string> DirectoryNames() {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator("."))
-    names.push_back(e.path().filename().string());
+    names.push_back(Utf8Name(e.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }

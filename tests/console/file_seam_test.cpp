@@ -1,9 +1,11 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -21,7 +23,7 @@ namespace {
 // so that the commands tested in memory behave so on the disk.
 struct SeamCase {
   const char* Name;
-  std::function<std::unique_ptr<FileSystem>()> Make;  // null: the POSIX back end
+  std::function<std::unique_ptr<FileSystem>()> Make;  // null: the operating system's back end
 };
 
 void PrintTo(const SeamCase& c, std::ostream* os) {
@@ -32,7 +34,7 @@ class FileSeam : public ::testing::TestWithParam<SeamCase> {
  protected:
   void SetUp() override {
     if (GetParam().Make) own_ = GetParam().Make();
-    fs_ = own_ ? own_.get() : &PosixFileSystem();
+    fs_ = own_ ? own_.get() : &SystemFileSystem();
   }
   FileSystem& Fs() { return *fs_; }
   std::string Content(const std::string& path) {
@@ -107,10 +109,12 @@ TEST_P(FileSeam, RenameReplacesTheTargetAndRemoveDeletes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Both, FileSeam,
-    ::testing::Values(SeamCase{"Posix", nullptr},
+    ::testing::Values(SeamCase{"System", nullptr},
                       SeamCase{"Memory", [] { return std::make_unique<MemoryFileSystem>(); }}),
     [](const ::testing::TestParamInfo<SeamCase>& param) { return std::string(param.param.Name); });
 
+// FIFOs, links to devices, O_NONBLOCK and the file-size limit are POSIX's.
+#ifndef _WIN32
 TEST(PosixFiles, OnlyRegularFilesOpenAndNothingBlocks) {
   TempDir dir;
   FileSystem& fs = PosixFileSystem();
@@ -162,6 +166,8 @@ TEST(PosixFiles, AWritePastTheFileSizeLimitFailsInsteadOfKilling) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(std::filesystem::file_size("big"), 1000u);
 }
+
+#endif
 
 // Each new operation can be made to fail; a lock can be made to answer as
 // a held lock or as a file system without locks.

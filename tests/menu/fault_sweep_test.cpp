@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "menu/main_menu.h"
 #include "support/faulty_files.h"
+#include "support/open_files.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
 
@@ -46,12 +47,6 @@ struct UntilPause final : ConsoleDevice {
   }
 };
 
-std::size_t OpenDescriptors() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
 struct Outcome {
   bool Paused = false;
   bool FilesClosed = false;
@@ -78,7 +73,7 @@ Outcome Run(const Sweep& sweep, FaultyFileSystem& fs) {
   if (sweep.ExportBefore) WriteFileBytes(*sweep.ExportName, *sweep.ExportBefore);
   UntilPause console;
   console.Keys = sweep.Keys.Codes;
-  std::size_t open = OpenDescriptors();
+  std::size_t open = OpenFileCount();
   {
     UseFiles use(fs);
     StartConsole(console);
@@ -86,7 +81,7 @@ Outcome Run(const Sweep& sweep, FaultyFileSystem& fs) {
     StopConsole();
   }
   Outcome out;
-  out.FilesClosed = OpenDescriptors() == open;
+  out.FilesClosed = OpenFileCount() == open;
   out.Paused = console.AtPause.has_value();
   if (out.Paused) {
     for (int row = console.AtPause->Row - 1; row >= 1 && out.LastLine.empty(); --row)

@@ -54,7 +54,7 @@ struct FaultyFileSystem final : FileSystem {
   std::size_t Count(const std::string& kind) const;
 
  private:
-  FileSystem& Base() { return Below != nullptr ? *Below : PosixFileSystem(); }
+  FileSystem& Base() { return Below != nullptr ? *Below : SystemFileSystem(); }
   bool Hit(const char* kind, int handle, const std::string& path = {});
   std::vector<std::string> paths_;  // by handle
 };

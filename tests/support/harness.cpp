@@ -1,21 +1,25 @@
 #include "support/harness.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "console/console.h"
 #include "console/cp866.h"
 #include "menu/main_menu.h"
+#include "support/utf8_paths.h"
 
 TempDir::TempDir() {
-  char buf[] = "/tmp/qorvan-test-XXXXXX";
-  if (mkdtemp(buf) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buf;
+  // A name no other test holds: create_directory makes it only if it is new.
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  for (int i = 0; i < 100 && path_.empty(); ++i) {
+    std::filesystem::path p = base / ("qorvan-test-" + std::to_string(seed()));
+    if (std::filesystem::create_directory(p)) path_ = p.string();
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary directory");
   previous_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }
@@ -92,18 +96,18 @@ std::string ScreenText(const ScreenModel& s) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool PathExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  return std::filesystem::exists(std::filesystem::symlink_status(Utf8Path(path), ec));
 }

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/utf8_paths.h"
+
 std::string MemoryFileSystem::Normalise(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+  return Utf8Name(Utf8Path(path).lexically_normal());
 }
 
 std::size_t MemoryFileSystem::OpenHandles() const {

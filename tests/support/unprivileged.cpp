@@ -1,5 +1,12 @@
 #include "support/unprivileged.h"
 
+#ifdef _WIN32
+// Windows refuses to write a read-only file to every user, administrators
+// too, so the check runs as it is.
+bool AsUnprivileged(const std::function<bool()>& check) { return check(); }
+void OpenForEveryone(const char*) {}
+#else
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,3 +26,4 @@ bool AsUnprivileged(const std::function<bool()>& check) {
 }
 
 void OpenForEveryone(const char* path) { chmod(path, 0777); }
+#endif
