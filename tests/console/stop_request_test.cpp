@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console.h"
+#include "support/scripted_console.h"
+
+#ifndef _WIN32  // the signals of the terminal back end
+#include <unistd.h>
+
 #include "console/terminal_input.h"
 #include "console/terminal_signals.h"
-#include "support/scripted_console.h"
+#endif
 
 namespace {
 
@@ -28,6 +32,7 @@ TEST(StopRequested, IsTheDevicesAnswerOrTrueOnceInputHasEnded) {
   EXPECT_GT(console.StopChecks, 0u);
 }
 
+#ifndef _WIN32
 // A stop signal held back outside the key wait is seen while the program
 // works, and the next key wait then ends the input although a key waits; a
 // signal ignored from the start (SIGHUP under nohup) is no stop. Run in a
@@ -53,5 +58,6 @@ TEST(StopSignals, AHeldBackSignalIsSeenAndEndsTheNextKeyWait) {
   EXPECT_EXIT(StopSignalScenario(), testing::ExitedWithCode(0),
               "before=0 ignored=0 held=1 ended=1");
 }
+#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/harness.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "support/utf8_paths.h"
 
 // Appending at the register's true end under its lock, as the companion
 // commands do, with another copy of the program played by a second handle.
@@ -238,7 +239,7 @@ TEST(ChangeRecordAt, WritesOnlyTheGivenBytesOfTheRecordStillThere) {
 TEST(BindRegisterPath, TakesTheSystemPathWholeAndUncut) {
   TempDir dir;
   std::string path = "папка/" + std::string(90, 'r') + ".dat";  // UTF-8, past 79 characters
-  std::filesystem::create_directory("папка");
+  std::filesystem::create_directory(Utf8Path("папка"));
   BindRegisterPath(path);
   std::vector<StudentRec> recs = Newcomers();
   std::uint16_t first = 0;

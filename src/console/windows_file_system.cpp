@@ -1,0 +1,200 @@
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "console/file_layer.h"
+
+namespace {
+
+// The UTF-16 form of a UTF-8 name, which Windows' wide calls take; empty
+// when the name is no well-formed UTF-8.
+std::wstring Wide(const std::string& name) {
+  if (name.empty()) return {};
+  int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                                nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), wide.data(),
+                        n);
+  return wide;
+}
+
+// 64-bit Windows keeps handle values within 32 bits, so a handle is the
+// seam's int as it is.
+HANDLE ToHandle(int h) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(h)); }
+int FromHandle(HANDLE h) { return static_cast<int>(reinterpret_cast<INT_PTR>(h)); }
+
+// FileRenameInfoEx of Windows 10, which mingw's headers show only to a
+// build for Windows 10 1607 and later: the second class after the last one
+// they show here.
+constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
+
+struct Windows final : FileSystem {
+  // The lock each opening holds: Windows' locks neither convert between
+  // shared and exclusive nor replace one another, as the seam's do.
+  std::unordered_map<int, bool> Held;
+  std::size_t Opened = 0;  // handles given out and not yet closed
+
+  int Open(const std::string& path, OpenMode mode) override {
+    std::wstring name = Wide(path);
+    if (name.empty()) return -1;
+    // Other openings may read, write, rename and delete, as on Linux.
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    DWORD disposition = mode == OpenMode::ReadWrite ? OPEN_EXISTING : OPEN_ALWAYS;
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    // Only files on a disk: no console, pipe or device such as NUL, and
+    // emptied only once known to be one.
+    BY_HANDLE_FILE_INFORMATION info;
+    bool usable = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) != 0 &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                  (mode != OpenMode::CreateTruncate || SetEnd(h, 0)) && FromHandle(h) >= 0;
+    if (!usable) {
+      ::CloseHandle(h);
+      return -1;
+    }
+    ++Opened;
+    return FromHandle(h);
+  }
+  bool Size(int h, std::uint64_t& size) override {
+    LARGE_INTEGER n;
+    if (::GetFileSizeEx(ToHandle(h), &n) == 0) return false;
+    size = static_cast<std::uint64_t>(n.QuadPart);
+    return true;
+  }
+  bool Seek(int h, std::uint64_t offset) override {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(ToHandle(h), to, nullptr, FILE_BEGIN) != 0;
+  }
+  long Read(int h, void* buffer, std::size_t count) override {
+    DWORD got = 0;
+    DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    if (::ReadFile(ToHandle(h), buffer, ask, &got, nullptr) == 0) return -1;
+    return static_cast<long>(got);
+  }
+  long Write(int h, const void* buffer, std::size_t count) override {
+    DWORD put = 0;
+    DWORD ask = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    if (::WriteFile(ToHandle(h), buffer, ask, &put, nullptr) == 0) return -1;
+    return static_cast<long>(put);
+  }
+  bool Truncate(int h, std::uint64_t size) override { return SetEnd(ToHandle(h), size); }
+  bool Close(int h) override {
+    if (Held.count(h) != 0) Unlock(h);
+    if (::CloseHandle(ToHandle(h)) == 0) return false;
+    --Opened;
+    return true;
+  }
+  // One file when the volume and the file index agree; the names are opened
+  // for their attributes only, which shares with every other opening.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return Identity(a, ia) && Identity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+  }
+
+  LockResult Lock(int h, bool exclusive) override {
+    auto held = Held.find(h);
+    if (held != Held.end()) {
+      if (held->second == exclusive) return LockResult::Locked;
+      // Changing the kind: the old lock goes first, and comes back if the new one cannot be had.
+      bool had = held->second;
+      if (!Unlock(h)) return LockResult::Failed;
+      LockResult r = TryLock(h, exclusive);
+      if (r != LockResult::Locked && TryLock(h, had) == LockResult::Locked) Held[h] = had;
+      if (r == LockResult::Locked) Held[h] = exclusive;
+      return r;
+    }
+    LockResult r = TryLock(h, exclusive);
+    if (r == LockResult::Locked) Held[h] = exclusive;
+    return r;
+  }
+  bool Unlock(int h) override {
+    auto held = Held.find(h);
+    if (held == Held.end()) return ::GetFileType(ToHandle(h)) == FILE_TYPE_DISK;  // nothing to let go
+    Held.erase(held);
+    OVERLAPPED at = {};
+    return ::UnlockFileEx(ToHandle(h), 0, MAXDWORD, MAXDWORD, &at) != 0;
+  }
+  bool Sync(int h) override { return ::FlushFileBuffers(ToHandle(h)) != 0; }
+  // Windows keeps a new file's directory entry with the file: there is no
+  // directory to flush.
+  bool SyncDirectory(const std::string&) override { return true; }
+  bool Rename(const std::string& from, const std::string& to) override {
+    std::wstring f = Wide(from), t = Wide(to);
+    if (f.empty() || t.empty()) return false;
+    return PosixRename(f, t) ||
+           ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  bool Remove(const std::string& path) override {
+    std::wstring name = Wide(path);
+    return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
+  }
+  void Pause(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds)); }
+
+ private:
+  // A rename over a file that another opening holds, as on Linux: the
+  // rename of Windows 10 with POSIX semantics (MoveFileExW refuses it).
+  static bool PosixRename(const std::wstring& from, const std::wstring& to) {
+    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(WCHAR));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(WCHAR));
+    std::memcpy(info->FileName, to.c_str(), (to.size() + 1) * sizeof(WCHAR));
+    bool ok = ::SetFileInformationByHandle(h, RenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+    ::CloseHandle(h);
+    return ok;
+  }
+  // The end of the file moved to size; the file position stays where it was.
+  static bool SetEnd(HANDLE h, std::uint64_t size) {
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end) != 0;
+  }
+  static LockResult TryLock(int h, bool exclusive) {
+    OVERLAPPED at = {};  // from offset 0: the whole file, however long it grows
+    DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (::LockFileEx(ToHandle(h), flags, 0, MAXDWORD, MAXDWORD, &at) != 0) return LockResult::Locked;
+    switch (::GetLastError()) {
+      case ERROR_LOCK_VIOLATION:
+      case ERROR_IO_PENDING:
+        return LockResult::Busy;
+      case ERROR_INVALID_FUNCTION:
+      case ERROR_NOT_SUPPORTED:
+        return LockResult::Unsupported;
+      default:
+        return LockResult::Failed;
+    }
+  }
+  static bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    std::wstring name = Wide(path);
+    if (name.empty()) return false;
+    HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    return ok;
+  }
+};
+
+Windows& TheWindowsFiles() {
+  static Windows windows;
+  return windows;
+}
+
+}  // namespace
+
+FileSystem& SystemFileSystem() { return TheWindowsFiles(); }
+
+// For the tests, which cannot count a process's open files under Wine.
+std::size_t WindowsOpenFiles() { return TheWindowsFiles().Opened; }
