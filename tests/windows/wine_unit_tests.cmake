@@ -14,6 +14,10 @@ set(QORVAN_WINE_LEFT_OUT
     Both/FileSeam.RenameReplacesTheTargetAndRemoveDeletes/System)
 list(JOIN QORVAN_WINE_LEFT_OUT ":" QORVAN_WINE_FILTER)
 
+# Test files about POSIX alone, not built for Windows: FIFOs, links to
+# devices and the file-size limit (its signal and setrlimit).
+set(QORVAN_WINE_LEFT_OUT_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/menu/hostile_files_test.cpp)
+
 function(qorvan_wine_test target)
   add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${QORVAN_WINE_FILTER})
   set_tests_properties(${target} PROPERTIES TIMEOUT 600)
