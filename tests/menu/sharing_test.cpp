@@ -104,7 +104,7 @@ TEST(TwoCopies, AddsInterleavedGetConsecutiveNumbersAndLoseNothing) {
   ASSERT_EQ(bytes.size(), 6 * RecordSize);
   for (std::size_t at = 0; at < bytes.size(); at += RecordSize)
     all.push_back(RecordFromBytes(bytes, at));
-  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].Number, i + 1);
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(+all[i].Number, i + 1);
   EXPECT_EQ(bytes.substr(0, 3 * RecordSize), Bytes(NumberedRecords(3)));
   EXPECT_EQ(Surname(all[3]), "Мой1");
   EXPECT_EQ(Surname(all[4]), "Чужой");

@@ -78,7 +78,7 @@ TEST(ReadRecordAt, ATrailingPieceIsAFailedRead) {
                 RecordBytes(MakeRecord({.Number = 4})).substr(0, 50));
   StudentRec rec;
   EXPECT_TRUE(ReadRecordAt(2, rec));
-  EXPECT_EQ(rec.Number, 3);
+  EXPECT_EQ(+rec.Number, 3);
   EXPECT_FALSE(ReadRecordAt(3, rec));
   EXPECT_FALSE(ReadRecordAt(4, rec));
   EXPECT_EQ(RegisterFile.File.Id, -1);
@@ -113,7 +113,7 @@ TEST(LongFileWork, GivesUpWhenTheProgramIsToStop) {
   LoadAll();
   EXPECT_GT(RecordCount, 0u);
   EXPECT_LT(RecordCount, 10000u);
-  for (std::size_t i = 0; i < RecordCount; ++i) ASSERT_EQ(RecordArray[i].Number, i + 1);
+  for (std::size_t i = 0; i < RecordCount; ++i) ASSERT_EQ(+RecordArray[i].Number, i + 1);
   FreeAll();
   console.Stop = false;
   LoadAll();

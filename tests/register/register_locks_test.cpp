@@ -91,7 +91,7 @@ TEST(AppendRecords, TwoCopiesInterleavedGiveConsecutiveNumbers) {
   ASSERT_EQ(all.size(), 8 * RecordSize);
   for (std::size_t i = 0; i < 8; ++i) {
     StudentRec rec = RecordFromBytes(all, i * RecordSize);
-    EXPECT_EQ(rec.Number, i + 1);
+    EXPECT_EQ(+rec.Number, i + 1);
     StudentRec expected =
         i < 2 ? NumberedRecords(2)[i]
               : MakeRecord({.Number = rec.Number, .SecName = i % 2 == 0 ? "Первый" : "Второй"});
