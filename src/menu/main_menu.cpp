@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <new>
+
 #include "card/export_record.h"
 #include "card/set_marks.h"
 #include "card/view_record.h"
@@ -34,6 +36,17 @@ void DrawMenu() {
   }
 }
 
+// A command cut short by a shortage of memory: its copy of the register and
+// its open file are given back first, and the menu goes on.
+void ReportNoMemory() {
+  FreeAll();
+  if (RegisterFile.File.Id != -1) CloseRegister();
+  static const Text noMemory = Utf8ToCp866("Недостаточно памяти, команда прервана");
+  WriteLine();
+  Write(noMemory);
+  WriteLine();
+}
+
 }  // namespace
 
 void MainMenu() {
@@ -41,18 +54,26 @@ void MainMenu() {
   BindRegister();
   for (;;) {
     DrawMenu();
-    switch (ReadKeyFrom(MenuKeys)) {
-      case '1': ViewDatabase(); break;
-      case '2': AddRecords(); break;
-      case '3': DeleteRecord(); break;
-      case '4': ViewRecord(); break;
-      case '5': SetMarks(); break;
-      case '6': ExportRecord(); break;
-      default:
-        ClearScreen();
-        Write("Good bye");
-        WriteLine();
-        return;
+    const std::uint8_t key = ReadKeyFrom(MenuKeys);
+    if (key == '0' || key == 27) {
+      ClearScreen();
+      Write("Good bye");
+      WriteLine();
+      return;
+    }
+    // The big blocks report a shortage themselves; this catches the small
+    // allocations of the standard library, so that none ends the program.
+    try {
+      switch (key) {
+        case '1': ViewDatabase(); break;
+        case '2': AddRecords(); break;
+        case '3': DeleteRecord(); break;
+        case '4': ViewRecord(); break;
+        case '5': SetMarks(); break;
+        default: ExportRecord(); break;
+      }
+    } catch (const std::bad_alloc&) {
+      ReportNoMemory();
     }
     PressAnyKey();
   }
