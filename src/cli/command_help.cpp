@@ -27,7 +27,7 @@ std::string CommandHelp::make_usage(const CLI::App* app, std::string) const {
   if (app->get_parent() != nullptr) return get_label("Usage") + ": " + Synopsis(*app) + "\n";
   std::string program = app->get_name();
   return get_label("Usage") + ":\n" + "  " + program +
-         "                           полноэкранная программа с меню (нужен терминал)\n" + "  " +
+         "                           полноэкранная программа с меню (в терминале)\n" + "  " +
          Synopsis(*app) + "  команда, которой терминал не нужен\n";
 }
 

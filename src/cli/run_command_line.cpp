@@ -57,8 +57,7 @@ void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::str
 }
 
 void DefineCommands(CLI::App& app, Arguments& a) {
-  app.description(
-      "qorvan — картотека студентов факультета: база в одном файле записей, qorvan.dat.");
+  app.description("qorvan — картотека студентов факультета в одном файле, qorvan.dat.");
   app.option_defaults()->group("Параметры");
   // A later value of an option replaces an earlier one, as usual for commands.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,30 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
       if (other == name) continue;
       EXPECT_FALSE(Contains(o.Io.Out, "qorvan " + other + " ")) << other;
     }
+  }
+}
+
+// Characters, not bytes: the help is UTF-8.
+std::size_t WidestLine(const std::string& text) {
+  std::size_t widest = 0, width = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      widest = std::max(widest, width);
+      width = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++width;
+    }
+  }
+  return std::max(widest, width);
+}
+
+TEST(CommandLine, EveryHelpFitsAnEightyColumnTerminal) {
+  for (const char* command : {"", "export", "import", "check", "undelete"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args{"--help"};
+    if (*command != '\0') args.insert(args.begin(), command);
+    Outcome o = RunArgs(args);
+    EXPECT_LE(WidestLine(o.Io.Out), 80u) << o.Io.Out;
   }
 }
 
