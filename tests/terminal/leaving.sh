@@ -43,7 +43,7 @@ end_session
 start_qorvan
 wait_for_text "0. Закончить работу"
 pid=$(qorvan_pid)
-tmx kill-pane -t "$SESSION"
+close_terminal
 wait_until "! running $pid" 5 || fail "the program runs on after its terminal was closed"
 code=$(wait_exit)
 [[ $code == 0 ]] || fail "with the terminal closed: exit code $code"
@@ -54,7 +54,7 @@ wait_for_text "0. Закончить работу"
 pid=$(qorvan_pid)
 [[ $(awk '/^SigIgn/ {print $2}' "/proc/$pid/status") =~ [13579bdf]$ ]] \
   || fail "SIGHUP is not ignored in the program, so the case below proves nothing"
-tmx kill-pane -t "$SESSION"
+close_terminal
 wait_until "! running $pid" 5 || fail "with SIGHUP ignored the program runs on after its terminal was closed"
 code=$(wait_exit)
 [[ $code == 0 ]] || fail "with SIGHUP ignored and the terminal closed: exit code $code"

@@ -74,7 +74,7 @@ end_session
 # The pane killed in the marks dialogue.
 start_in_marks_dialogue
 pid=$(qorvan_pid)
-tmx kill-pane -t "$SESSION"
+close_terminal
 wait_until "! running $pid" 5 || fail "the program runs on after its pane was killed"
 [[ $(dat_hex) == "$marked" ]] || fail "killing the pane in the marks dialogue: the register is not the entered mark alone"
 end_session
@@ -85,7 +85,7 @@ QORVAN_IGNORE_HUP=1 start_in_marks_dialogue
 pid=$(qorvan_pid)
 ticks=$(cpu_ticks "$pid")
 last=$ticks
-tmx kill-pane -t "$SESSION"
+close_terminal
 for ((i = 0; i < 250 && $(running "$pid" && echo 1 || echo 0); ++i)); do
   last=$(cpu_ticks "$pid" 2>/dev/null || echo "$last")
   sleep 0.02

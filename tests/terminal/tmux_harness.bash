@@ -90,6 +90,7 @@ exec sleep 100000
 EOF
   tmx new-session -d -s "$SESSION" -x "$cols" -y "$rows" \
     "env QORVAN_IGNORE_HUP=${QORVAN_IGNORE_HUP:-0} sh '$CTL/run.sh'"
+  note_server
   local size
   size=$(tmx display -p -t "$SESSION" '#{pane_width}x#{pane_height}')
   [[ $size == "${cols}x${rows}" ]] || fail "the pane is $size, not ${cols}x${rows}"
@@ -102,17 +103,30 @@ start_shell() {
   local cols=${1:-80} rows=${2:-25}
   tmx new-session -d -s "$SESSION" -x "$cols" -y "$rows" -c "$WORK" \
     "env PS1='$ ' bash --norc --noprofile -i"
+  note_server
   wait_for_text '$'
 }
 
+# Notes the server's process, which ends with the session.
+note_server() { tmx display -p '#{pid}' >"$CTL/server_pid"; }
+
 # Ends the pane and forgets what the last run left, for another scenario.
+# The server is waited for: a new session started while it is still on its
+# way out fails ("server exited unexpectedly").
 end_session() {
   stop_program
   tmx kill-server >/dev/null 2>&1 || true
+  if [[ -s $CTL/server_pid ]]; then
+    wait_until "! running $(cat "$CTL/server_pid")" 5 || fail "the tmux server does not end"
+  fi
+  rm -f "$CTL/server_pid"
   rm -f "$CTL"/{pid,exit_code,exit_code.tmp,stty,stty.tmp,output}
 }
 
 resize_terminal() { tmx resize-window -t "$SESSION" -x "$1" -y "$2"; }
+# Closes the terminal under the program. The server ends with its last pane
+# and may be gone before it answers, which tmux reports as a failure.
+close_terminal() { tmx kill-pane -t "$SESSION" 2>/dev/null || true; }
 
 # True while the process runs (a zombie counts as ended).
 running() { [[ -r /proc/$1/stat ]] && [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
