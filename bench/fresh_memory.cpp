@@ -1,12 +1,15 @@
 #include "fresh_memory.h"
 
+#include <cstdlib>  // defines __GLIBC__ with glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 void UseFreshMemory(bool fresh) {
 #if defined(__GLIBC__)
-  const int threshold = fresh ? 128 * 1024 : 64 * 1024 * 1024;
+  // 32 MiB is the most glibc takes on 64-bit systems.
+  const int threshold = fresh ? 128 * 1024 : 32 * 1024 * 1024;
   mallopt(M_MMAP_THRESHOLD, threshold);
   mallopt(M_TRIM_THRESHOLD, threshold);
 #else
