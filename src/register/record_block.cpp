@@ -18,6 +18,13 @@ void FreeBlock(void* block) {
   if (block != nullptr) ::operator delete(block, PageAlignment);
 }
 
+void TouchPages(void* at, std::size_t bytes) {
+  // The smallest page of the systems the program runs on.
+  constexpr std::size_t Page = 4096;
+  volatile unsigned char* bytesAt = static_cast<unsigned char*>(at);
+  for (std::size_t i = 0; i < bytes; i += Page) bytesAt[i] = 0;
+}
+
 void LimitBlocks(std::size_t bytes) {
   limit = bytes;
 }

@@ -12,6 +12,11 @@
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block);
 
+// Writes one byte in every page of bytes at at, so that a fresh block's pages
+// are mapped before a read fills them: the system maps a page faster for a
+// write of the program than inside a read.
+void TouchPages(void* at, std::size_t bytes);
+
 // The seam for tests: from now on every block larger than bytes fails as if
 // memory had run out. LimitBlocks(NoBlockLimit) lifts the limit.
 inline constexpr std::size_t NoBlockLimit = static_cast<std::size_t>(-1);

@@ -151,6 +151,7 @@ bool LoadAll() {
       while (loaded < count) {
         std::uint64_t want = count - loaded < BlockRecords ? count - loaded : BlockRecords;
         std::size_t got = 0;
+        TouchPages(RecordArray + loaded, want * RecordSize);
         bool ok = FileRead(RegisterFile.File, RecordArray + loaded, want * RecordSize, got);
         loaded += got / RecordSize;
         if (!ok || got < want * RecordSize || StopRequested()) break;
