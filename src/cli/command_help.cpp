@@ -37,3 +37,10 @@ std::string CommandHelp::make_expanded(const CLI::App* sub) const {
   std::size_t end = full.find('\n');
   return Synopsis(*sub) + full.substr(end);
 }
+
+std::string CommandHelp::make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const {
+  std::string list = CLI::Formatter::make_subcommands(app, mode);
+  // The last command ends in an empty line, and the footer brings its own.
+  if (list.ends_with("\n\n")) list.pop_back();
+  return list;
+}

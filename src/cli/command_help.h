@@ -13,4 +13,5 @@ class CommandHelp : public CLI::Formatter {
   std::string make_option_opts(const CLI::Option* opt) const override;
   std::string make_usage(const CLI::App* app, std::string name) const override;
   std::string make_expanded(const CLI::App* sub) const override;
+  std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override;
 };
