@@ -63,16 +63,7 @@ ivanov="00 01 00 06 88 a2 a0 ad ae a2 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
 [[ $(dat_hex 114 3) == "00 02 00" ]] || fail "record 2 is not live with number 2: $(dat_hex 114 3)"
 next_command
 
-# List sorted by surname, ascending, without a selection.
-send_keys 1
-wait_for_text "Сортировать данные [y/n] ?"
-type_text "н"
-wait_for_text "По какому полю сортировать ?"
-send_keys 2
-wait_for_text "Сортировать по возрастанию [y/n] ?"
-send_keys Enter
-wait_for_text "Делать выборку по ключевому полю [y/n] ?"
-type_text "т"
+list_sorted_by_surname
 head="  N  │           ФИО           │ Группа │ Специальность │ Год поступления"
 sep="─────┼─────────────────────────┼────────┼───────────────┼────────────────"
 abramova="2    │ Абрамова А.И.           │ ЭК-12  │ 3             │ 1999"

@@ -64,6 +64,17 @@ fail() {
   exit 1
 }
 
+# How the pane starts the program: a Windows build (.exe) under Wine, whose
+# own messages go to a file, since Wine redraws only the cells that differ
+# from its copy of the screen and a stray line would stay in the pane.
+qorvan_command() {
+  if [[ $QORVAN == *.exe ]]; then
+    printf 'wine "%s" 2>>"%s"' "$QORVAN" "$CTL/wine.log"
+  else
+    printf '"%s"' "$QORVAN"
+  fi
+}
+
 # Starts the program in a pane of COLS x ROWS (80x25). The pane's command
 # runs it, records its exit status and the terminal's modes afterwards, then
 # keeps the pane open so that what the program left on it can be read.
@@ -81,7 +92,7 @@ cd '$WORK' || exit 1
 # build on its way out.
 trap : INT QUIT HUP
 [ "\${QORVAN_IGNORE_HUP:-0}" = 1 ] && trap '' HUP
-sh -c 'echo \$\$ >"$CTL/pid"; exec "$QORVAN"'
+sh -c 'echo \$\$ >"$CTL/pid"; exec $(qorvan_command)'
 echo \$? >'$CTL/exit_code.tmp'
 mv '$CTL/exit_code.tmp' '$CTL/exit_code'
 stty -a >'$CTL/stty.tmp' 2>&1 || exit 0  # the terminal is gone
@@ -174,6 +185,20 @@ cursor() {
   echo "$((${xy%,*} + 1)),$((${xy#*,} + 1))"
 }
 alternate_screen_on() { [[ $(tmx display -p -t "$SESSION" '#{alternate_on}') == 1 ]]; }
+
+# From the main menu: the listing sorted by surname, ascending, without a
+# selection (Cyrillic yes and no keys).
+list_sorted_by_surname() {
+  send_keys 1
+  wait_for_text "Сортировать данные [y/n] ?"
+  type_text "н"
+  wait_for_text "По какому полю сортировать ?"
+  send_keys 2
+  wait_for_text "Сортировать по возрастанию [y/n] ?"
+  send_keys Enter
+  wait_for_text "Делать выборку по ключевому полю [y/n] ?"
+  type_text "т"
+}
 
 wait_for_text() {
   local text=$1 limit=${2:-5}

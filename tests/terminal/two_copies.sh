@@ -19,7 +19,7 @@ start_copy() {
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
 cd '$WORK' || exit 1
-sh -c 'echo \$\$ >"$dir/pid"; exec "$QORVAN"'
+sh -c 'echo \$\$ >"$dir/pid"; exec $(qorvan_command)'
 echo \$? >'$dir/exit_code.tmp'
 mv '$dir/exit_code.tmp' '$dir/exit_code'
 exec sleep 100000
