@@ -29,8 +29,11 @@ using Table = std::vector<std::map<std::string, std::string>>;  // rows by colum
 // The rows of a file that import accepted, by column name.
 Table Rows(std::string_view file, char separator, bool cp866) {
   if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-  CsvReader reader{file, separator != 0 ? separator : DetectSeparator(file)};
-  std::vector<std::string> cells, header;
+  CsvReader reader;
+  reader.Data = file;
+  reader.Separator = separator != 0 ? separator : DetectSeparator(file);
+  std::vector<std::string_view> cells;
+  std::vector<std::string> header;
   std::size_t count = 0, line = 0;
   const char* problem = nullptr;
   Table rows;
@@ -49,7 +52,7 @@ Table Rows(std::string_view file, char separator, bool cp866) {
     }
     FUZZ_CHECK(count == header.size(), "line %zu has %zu cells", line, count);
     auto& row = rows.emplace_back();
-    for (std::size_t i = 0; i < count; ++i) row[header[i]] = cells[i];
+    for (std::size_t i = 0; i < count; ++i) row[header[i]] = std::string(cells[i]);
   }
   return rows;
 }
@@ -103,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(io.Out.empty(), "a refused file reported success");
     return 0;
   }
+  FUZZ_CHECK(cp866 || InvalidUtf8Lines(file).empty(), "a file that is not UTF-8 was accepted");
   if (!memory.Has("first.dat")) return 0;  // a header and no rows
 
   ExportOptions out;

@@ -37,7 +37,7 @@ Utf8Step Utf8Feed(Utf8Decoder& d, std::uint8_t b) {
   return Utf8Step::More;
 }
 
-bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& ch) {
+bool DecodeUtf8Sequence(std::string_view s, std::size_t& pos, char32_t& ch) {
   Utf8Decoder d;
   std::size_t start = pos;
   while (pos < s.size()) {

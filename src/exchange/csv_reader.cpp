@@ -15,50 +15,68 @@ void SkipLineEnd(CsvReader& r) {
   ++r.Line;
 }
 
-std::string& NextCell(std::vector<std::string>& cells, std::size_t& count) {
-  if (count == cells.size()) cells.emplace_back();
-  std::string& cell = cells[count++];
-  cell.clear();
-  return cell;
+bool LoneCr(std::string_view d, std::size_t pos) {
+  return d[pos] == '\r' && (pos + 1 == d.size() || d[pos + 1] != '\n');
 }
 
-// A quoted cell from just behind its opening mark to just behind its closing one.
-bool QuotedCell(CsvReader& r, std::string& cell) {
+// A quoted cell from just behind its opening mark to just behind its
+// closing one; escaped tells whether it holds doubled marks.
+bool QuotedCell(CsvReader& r, std::string_view& cell, bool& escaped) {
   const std::string_view d = r.Data;
-  for (;;) {
-    if (r.Pos == d.size()) return false;
-    char c = d[r.Pos];
+  std::size_t start = r.Pos, pos = r.Pos;
+  escaped = false;
+  for (;; ++pos) {
+    if (pos == d.size()) return false;
+    char c = d[pos];
     if (c == '"') {
-      if (r.Pos + 1 < d.size() && d[r.Pos + 1] == '"') {
-        cell += '"';
-        r.Pos += 2;
+      if (pos + 1 < d.size() && d[pos + 1] == '"') {
+        escaped = true;
+        ++pos;
         continue;
       }
-      ++r.Pos;
-      return true;
+      break;
     }
-    if (c == '\n' || (c == '\r' && (r.Pos + 1 == d.size() || d[r.Pos + 1] != '\n'))) ++r.Line;
-    cell += c;
-    ++r.Pos;
+    if (c == '\n' || LoneCr(d, pos)) ++r.Line;
+  }
+  cell = d.substr(start, pos - start);
+  r.Pos = pos + 1;
+  return true;
+}
+
+void Unescape(std::string_view raw, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    out += raw[i];
+    if (raw[i] == '"') ++i;  // the second of a doubled mark
   }
 }
 
 }  // namespace
 
-CsvStep NextCsvRow(CsvReader& r, std::vector<std::string>& cells, std::size_t& count,
+CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size_t& count,
                    std::size_t& line, const char*& problem) {
   const std::string_view d = r.Data;
   count = 0;
   problem = nullptr;
+  if (!r.Ready) {
+    for (unsigned char c :
+         {static_cast<unsigned char>(r.Separator), static_cast<unsigned char>('\n'),
+          static_cast<unsigned char>('\r'), static_cast<unsigned char>('"')})
+      r.Stops[c] = true;
+    r.Ready = true;
+  }
   while (r.Pos < d.size() && LineEndAt(d, r.Pos)) SkipLineEnd(r);
   if (r.Pos == d.size()) return CsvStep::End;
   line = r.Line;
+  r.EscapedAt.clear();
   for (;;) {
-    std::string& cell = NextCell(cells, count);
+    if (count == cells.size()) cells.emplace_back();
+    std::string_view& cell = cells[count];
     if (r.Pos < d.size() && d[r.Pos] == '"') {
       std::size_t opened = r.Line;
       ++r.Pos;
-      if (!QuotedCell(r, cell)) {
+      bool escaped = false;
+      if (!QuotedCell(r, cell, escaped)) {
         r.Line = opened;
         problem = "кавычка открыта и не закрыта до конца файла";
         return CsvStep::BadQuoting;
@@ -67,25 +85,34 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string>& cells, std::size_t& c
         problem = "за закрывающей кавычкой нет ни разделителя, ни конца строки";
         return CsvStep::BadQuoting;
       }
-    } else {
-      std::size_t start = r.Pos;
-      while (r.Pos < d.size() && d[r.Pos] != r.Separator && !LineEndAt(d, r.Pos)) {
-        if (d[r.Pos] == '"') {
-          problem = "кавычка внутри ячейки, которая не взята в кавычки";
-          return CsvStep::BadQuoting;
-        }
-        ++r.Pos;
+      if (escaped) {
+        if (r.Unescaped.size() == r.EscapedAt.size()) r.Unescaped.emplace_back();
+        Unescape(cell, r.Unescaped[r.EscapedAt.size()]);
+        r.EscapedAt.push_back(count);
       }
-      cell.assign(d.substr(start, r.Pos - start));
+    } else {
+      // A local position: the bytes read could otherwise alias the reader's.
+      std::size_t start = r.Pos, pos = r.Pos;
+      while (pos < d.size() && !r.Stops[static_cast<unsigned char>(d[pos])]) ++pos;
+      r.Pos = pos;
+      if (pos < d.size() && d[pos] == '"') {
+        problem = "кавычка внутри ячейки, которая не взята в кавычки";
+        return CsvStep::BadQuoting;
+      }
+      cell = d.substr(start, pos - start);
     }
-    if (r.Pos == d.size()) return CsvStep::Row;
-    if (d[r.Pos] == r.Separator) {
+    ++count;
+    bool more = r.Pos < d.size() && d[r.Pos] == r.Separator;
+    if (more) {
       ++r.Pos;
       continue;
     }
-    SkipLineEnd(r);
-    return CsvStep::Row;
+    if (r.Pos < d.size()) SkipLineEnd(r);
+    break;
   }
+  // Only now: the room of the unescaped cells may have moved while the row grew.
+  for (std::size_t k = 0; k < r.EscapedAt.size(); ++k) cells[r.EscapedAt[k]] = r.Unescaped[k];
+  return CsvStep::Row;
 }
 
 char DetectSeparator(std::string_view data) {
@@ -99,19 +126,30 @@ char DetectSeparator(std::string_view data) {
   return ',';
 }
 
+namespace {
+
+// The line of the byte at pos, counted on from the line of the byte at from.
+std::size_t LineAt(std::string_view data, std::size_t from, std::size_t line, std::size_t pos) {
+  for (std::size_t i = from; i < pos; ++i) {
+    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
+
+}  // namespace
+
 std::vector<std::size_t> InvalidUtf8Lines(std::string_view data) {
   std::vector<std::size_t> lines;
-  std::size_t line = 1;
+  std::size_t counted = 0, line = 1;  // line is the line of the byte at counted
   std::size_t pos = 0;
   while (pos < data.size()) {
-    auto b = static_cast<unsigned char>(data[pos]);
-    if (b < 0x80) {
-      ++pos;
-      if (b == '\n' || (b == '\r' && (pos == data.size() || data[pos] != '\n'))) ++line;
-      continue;
-    }
+    std::size_t start = pos;
     char32_t c = 0;
-    if (!DecodeUtf8(data, pos, c) && (lines.empty() || lines.back() != line)) lines.push_back(line);
+    if (DecodeUtf8(data, pos, c)) continue;
+    line = LineAt(data, counted, line, start);
+    counted = start;
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
   }
   return lines;
 }

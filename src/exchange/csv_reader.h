@@ -13,6 +13,13 @@ struct CsvReader {
   char Separator = ',';
   std::size_t Pos = 0;
   std::size_t Line = 1;
+  // The bytes that end an unquoted cell, once the first row is read.
+  bool Stops[256] = {};
+  bool Ready = false;
+  // The row's cells with doubled quotation marks, which are no piece of
+  // Data: their text and their place in the row.
+  std::vector<std::string> Unescaped;
+  std::vector<std::size_t> EscapedAt;
 };
 
 enum class CsvStep {
@@ -21,8 +28,8 @@ enum class CsvStep {
   BadQuoting,  // line tells where; the reader cannot go on
 };
 
-// cells keeps its strings from row to row, so that their room is reused.
-CsvStep NextCsvRow(CsvReader& r, std::vector<std::string>& cells, std::size_t& count,
+// The cells are pieces of Data or of the reader, good until the next row.
+CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size_t& count,
                    std::size_t& line, const char*& problem);
 
 // The separator of a file whose first row is its header: the first comma or

@@ -1,6 +1,7 @@
 #include "exchange/export_csv.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "console/cp866.h"
@@ -14,22 +15,40 @@ namespace {
 
 // Each byte's screen glyph in UTF-8, so that a text keeps every byte.
 struct GlyphTable {
-  std::array<std::string, 256> Utf8;
+  struct Glyph {
+    char Bytes[3];
+    std::uint8_t Size;
+  };
+  std::array<Glyph, 256> Utf8{};
   GlyphTable() {
-    for (int b = 0; b < 256; ++b) AppendUtf8(Utf8[b], Cp866Glyph(static_cast<std::uint8_t>(b)));
+    for (int b = 0; b < 256; ++b) {
+      std::string s;
+      AppendUtf8(s, Cp866Glyph(static_cast<std::uint8_t>(b)));
+      Utf8[b].Size = static_cast<std::uint8_t>(s.size());
+      std::memcpy(Utf8[b].Bytes, s.data(), s.size());
+    }
   }
 };
 
-struct RowWriter {
-  const ExportOptions& Options;
-  std::string& Out;
-  std::string Cell;
-  bool First = true;
+const GlyphTable glyphs;
 
+// One row built in place; a record's row is never longer than Room.
+struct RowWriter {
+  static constexpr std::size_t Room = 1024;
+  const ExportOptions& Options;
+  char Row[Room];
+  char* P = Row;
+
+  void Separate() {
+    if (P != Row) *P++ = Options.Separator;
+  }
+  // A cell of the file's own bytes.
   void Put(std::string_view cell) {
-    if (!First) Out += Options.Separator;
-    First = false;
-    AppendCsvCell(Out, cell, Options.Separator);
+    Separate();
+    std::string quoted;
+    AppendCsvCell(quoted, cell, Options.Separator);
+    std::memcpy(P, quoted.data(), quoted.size());
+    P += quoted.size();
   }
   // A name of the program (UTF-8) in the file's encoding.
   void PutName(const std::string& utf8) {
@@ -37,33 +56,67 @@ struct RowWriter {
   }
   template <std::size_t N>
   void PutText(const FieldText<N>& f) {
-    static const GlyphTable glyphs;
     std::size_t len = f.Len > N ? N : f.Len;
-    const char* bytes = reinterpret_cast<const char*>(f.Chars);
-    if (Options.Cp866) {
-      Put(std::string_view(bytes, len));
-      return;
+    // Among the glyphs only the quotation mark and a printable separator
+    // are characters a cell must be quoted for; no glyph is a line break
+    // or a tab. Stored bytes may be any of them.
+    const char sep = Options.Separator;
+    const bool raw = Options.Cp866;
+    Separate();
+    if (!raw) {
+      // Most texts need no quotation marks: written at once, unless one is met.
+      char* start = P;
+      std::size_t i = 0;
+      for (; i < len; ++i) {
+        std::uint8_t b = f.Chars[i];
+        if (b == '"' || (b == static_cast<std::uint8_t>(sep) && sep != '\t')) break;
+        std::memcpy(P, &glyphs.Utf8[b], 4);
+        P += glyphs.Utf8[b].Size;
+      }
+      if (i == len) return;
+      P = start;
     }
-    Cell.clear();
-    for (std::size_t i = 0; i < len; ++i) Cell += glyphs.Utf8[f.Chars[i]];
-    Put(Cell);
+    bool quote = false;
+    for (std::size_t i = 0; i < len; ++i) {
+      char c = static_cast<char>(f.Chars[i]);
+      if (c == '"' || (c == sep && (raw || c != '\t')) || (raw && (c == '\r' || c == '\n')))
+        quote = true;
+    }
+    if (quote) *P++ = '"';
+    for (std::size_t i = 0; i < len; ++i) {
+      std::uint8_t b = f.Chars[i];
+      if (quote && b == '"') *P++ = '"';
+      if (raw) {
+        *P++ = static_cast<char>(b);
+        continue;
+      }
+      std::memcpy(P, &glyphs.Utf8[b], 4);
+      P += glyphs.Utf8[b].Size;
+    }
+    if (quote) *P++ = '"';
   }
   void PutNumber(unsigned n) {
     char digits[8];
-    char* p = digits + sizeof digits;
+    char* d = digits + sizeof digits;
     do {
-      *--p = static_cast<char>('0' + n % 10);
+      *--d = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n != 0);
-    Put(std::string_view(p, static_cast<std::size_t>(digits + sizeof digits - p)));
+    Separate();
+    std::size_t size = static_cast<std::size_t>(digits + sizeof digits - d);
+    std::memcpy(P, d, size);
+    P += size;
   }
-  void End() {
-    EndCsvRow(Out);
-    First = true;
+  void PutEmpty() { Separate(); }
+  void End(std::string& out) {
+    *P++ = '\r';
+    *P++ = '\n';
+    out.append(Row, static_cast<std::size_t>(P - Row));
+    P = Row;
   }
 };
 
-void PutRecord(RowWriter& row, const StudentRec& rec) {
+void PutRecord(RowWriter& row, const StudentRec& rec, std::string& out) {
   if (row.Options.Deleted) row.PutName(rec.Deleted != 0 ? DeletedYes : DeletedNo);
   row.PutNumber(rec.Number);
   row.PutText(rec.SecName);
@@ -82,11 +135,11 @@ void PutRecord(RowWriter& row, const StudentRec& rec) {
   }
   for (int k = 1; k <= SubjectCount; ++k) {
     if (slotOf[k] == 0)
-      row.Put({});
+      row.PutEmpty();
     else
       row.PutNumber(rec.Marks[slotOf[k] - 1].Mark);
   }
-  row.End();
+  row.End(out);
 }
 
 }  // namespace
@@ -99,12 +152,13 @@ std::string RecordsCsv(const StudentRec* records, std::size_t count, const Expor
   std::string out;
   out.reserve(256 + count * (options.Cp866 ? 110 : 170));
   if (options.Bom && !options.Cp866) out += "\xEF\xBB\xBF";
-  RowWriter row{options, out, {}, true};
+  RowWriter row{options, {}, nullptr};
+  row.P = row.Row;
   for (int c = options.Deleted ? ColDeleted : ColNumber; c < ColumnCount; ++c)
     row.PutName(ColumnName(c));
-  row.End();
+  row.End(out);
   for (std::size_t i = 0; i < count; ++i) {
-    if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i]);
+    if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i], out);
   }
   return out;
 }
@@ -124,7 +178,10 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
   if (!ReadRegisterRecords(options.RegisterPath, records, io)) return ExitProblems;
   std::string csv = RecordsCsv(records.data(), records.size(), options);
   if (!toFile) {
-    io.Out += csv;
+    if (io.Out.empty())
+      io.Out = std::move(csv);
+    else
+      io.Out += csv;
     return ExitOk;
   }
   if (!ReplaceFile(options.Output, csv)) {

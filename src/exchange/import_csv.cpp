@@ -1,6 +1,8 @@
 #include "exchange/import_csv.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "console/cp866.h"
 #include "console/file_layer.h"
@@ -42,44 +44,80 @@ std::string CharName(char32_t c) {
   return s + "(" + code + ")";
 }
 
-// A text cell as code page 866 bytes; problem says why it cannot be one.
-bool CellText(std::string_view cell, bool cp866, std::size_t capacity, std::string& out,
-              std::string& problem) {
-  out.clear();
+// The byte of each character below U+0800 (ASCII, Cyrillic and most signs
+// of the file), or -1 when it has none or cannot be in a text (a line
+// break, byte 26): looked up, not searched, since a file has many.
+struct ByteOfChar {
+  std::int16_t Byte[0x800];
+  ByteOfChar() {
+    for (char32_t c = 0; c < 0x800; ++c) {
+      std::uint8_t b = 0;
+      bool usable = Cp866FromGlyph(c, b) && c != '\n' && b != 13 && b != 26;
+      Byte[c] = usable ? b : -1;
+    }
+  }
+};
+
+const ByteOfChar common;
+
+// The byte of any other character, or -1 and why it has none.
+int RareCharByte(char32_t c, std::string& problem) {
+  std::uint8_t byte = 0;
+  if (c == '\n' || c == '\r') {
+    problem = "перевод строки внутри ячейки";
+  } else if (!Cp866FromGlyph(c, byte)) {
+    problem = "знака " + CharName(c) + " нет в коде 866";
+  } else if (byte == 13 || byte == 26) {
+    problem = "знак " + CharName(c) + " означает байт " + std::to_string(byte) +
+              ", которого в тексте быть не может";
+  } else {
+    return byte;
+  }
+  return -1;
+}
+
+// A text cell as code page 866 bytes in a field that is all zeros;
+// problem says why it cannot be one.
+template <std::size_t N>
+bool CellText(std::string_view cell, bool cp866, FieldText<N>& field, std::string& problem) {
+  std::size_t length = 0;
   std::size_t pos = 0;
   while (pos < cell.size()) {
-    char32_t c = 0;
-    std::uint8_t byte = 0;
+    int byte = -1;
     if (cp866) {
       byte = static_cast<std::uint8_t>(cell[pos++]);
-      c = Cp866Glyph(byte);
-      if (byte == '\n' || byte == '\r') c = byte;
+      if (byte == '\n' || byte == '\r') {
+        byte = RareCharByte(static_cast<char32_t>(byte), problem);
+      } else if (byte == 26) {
+        byte = RareCharByte(Cp866Glyph(26), problem);
+      }
     } else {
+      char32_t c = 0;
       if (!DecodeUtf8(cell, pos, c)) {
         problem = "не UTF-8";
         return false;
       }
-      if (c != '\n' && c != '\r' && !Cp866FromGlyph(c, byte)) {
-        problem = "знака " + CharName(c) + " нет в коде 866";
-        return false;
-      }
+      byte = c < 0x800 ? common.Byte[c] : -1;
+      if (byte < 0) byte = RareCharByte(c, problem);
     }
-    if (c == '\n' || c == '\r') {
-      problem = "перевод строки внутри ячейки";
-      return false;
-    }
-    if (byte == 13 || byte == 26) {
-      problem = "знак " + CharName(c) + " означает байт " + std::to_string(byte) +
-                ", которого в тексте быть не может";
-      return false;
-    }
-    out.push_back(static_cast<char>(byte));
+    if (byte < 0) return false;
+    if (length < N) field.Chars[length] = static_cast<std::uint8_t>(byte);
+    ++length;
   }
-  if (out.size() > capacity) {
-    problem =
-        "длиннее " + std::to_string(capacity) + " знаков (" + std::to_string(out.size()) + ")";
+  if (length > N) {
+    std::memset(field.Chars, 0, N);
+    problem = "длиннее " + std::to_string(N) + " знаков (" + std::to_string(length) + ")";
     return false;
   }
+  field.Len = static_cast<std::uint8_t>(length);
+  return true;
+}
+
+bool ValidUtf8(std::string_view s) {
+  std::size_t pos = 0;
+  char32_t c = 0;
+  while (pos < s.size())
+    if (!DecodeUtf8(s, pos, c)) return false;
   return true;
 }
 
@@ -117,10 +155,7 @@ struct RowChecker {
 
   template <std::size_t N>
   void TextCell(std::size_t line, int column, std::string_view cell, FieldText<N>& f) {
-    if (CellText(cell, Cp866, N, Text, Problem))
-      SetField(f, Text);
-    else
-      Report(line, column, Problem);
+    if (!CellText(cell, Cp866, f, Problem)) Report(line, column, Problem);
   }
 
   void NumberCell(std::size_t line, int column, std::string_view cell, std::uint16_t& field) {
@@ -133,7 +168,7 @@ struct RowChecker {
   }
 
   // False when the row is bad.
-  bool Check(std::size_t line, const std::vector<std::string>& cells, std::size_t count,
+  bool Check(std::size_t line, const std::vector<std::string_view>& cells, std::size_t count,
              StudentRec& rec) {
     Bad = false;
     if (count != ColumnOf.size()) {
@@ -146,11 +181,13 @@ struct RowChecker {
     int marks[SubjectCount + 1];
     for (int& m : marks) m = -1;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string& cell = cells[i];
+      std::string_view cell = cells[i];
       int column = ColumnOf[i];
       switch (column) {
         case ColDeleted:
         case ColNumber:
+          // Not imported, yet part of the file: it must be UTF-8 like the rest.
+          if (!Cp866 && !ValidUtf8(cell)) Bad = true;
           break;
         case ColSecName:
           TextCell(line, column, cell, rec.SecName);
@@ -203,7 +240,7 @@ struct RowChecker {
   }
 };
 
-bool CheckHeader(const std::vector<std::string>& cells, std::size_t count, std::size_t line,
+bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, std::size_t line,
                  bool cp866, std::vector<int>& columnOf, CommandIo& io) {
   bool ok = true;
   bool seen[ColumnCount] = {};
@@ -273,19 +310,14 @@ std::string NumbersText(std::uint16_t first, std::size_t count) {
 
 }  // namespace
 
-bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<StudentRec>& records,
-                CommandIo& io) {
-  records.clear();
-  if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-  if (!cp866) {
-    std::vector<std::size_t> bad = InvalidUtf8Lines(file);
-    for (std::size_t line : bad)
-      io.Errors.push_back(LineText(line) +
-                          ": байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)");
-    if (!bad.empty()) return false;
-  }
-  CsvReader reader{file, separator != 0 ? separator : DetectSeparator(file)};
-  std::vector<std::string> cells;
+namespace {
+
+bool CheckedRows(std::string_view file, char separator, bool cp866,
+                 std::vector<StudentRec>& records, CommandIo& io) {
+  CsvReader reader;
+  reader.Data = file;
+  reader.Separator = separator != 0 ? separator : DetectSeparator(file);
+  std::vector<std::string_view> cells;
   std::size_t count = 0, line = 0;
   const char* problem = nullptr;
   CsvStep step = NextCsvRow(reader, cells, count, line, problem);
@@ -301,6 +333,8 @@ bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<S
     step = NextCsvRow(reader, cells, count, line, problem);
     if (step != CsvStep::Row) break;
     StudentRec rec;
+    if (records.empty())
+      records.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')));
     if (checker.Check(line, cells, count, rec))
       records.push_back(rec);
     else
@@ -309,6 +343,27 @@ bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<S
   if (step == CsvStep::BadQuoting) {
     io.Errors.push_back(LineText(reader.Line) + ": " + problem);
     ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<StudentRec>& records,
+                CommandIo& io) {
+  records.clear();
+  if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
+  std::size_t before = io.Errors.size();
+  bool ok = CheckedRows(file, separator, cp866, records, io);
+  // Every byte of a file is checked in its cell or is a sign of the layout,
+  // so bytes that are not UTF-8 make the check fail somewhere; the file is
+  // then reported by its lines that hold them, not by its cells.
+  if (!ok && !cp866) {
+    std::vector<std::size_t> bad = InvalidUtf8Lines(file);
+    if (!bad.empty()) io.Errors.resize(before);
+    for (std::size_t line : bad)
+      io.Errors.push_back(LineText(line) +
+                          ": байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)");
   }
   if (!ok) records.clear();
   return ok;

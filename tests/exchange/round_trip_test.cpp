@@ -22,7 +22,7 @@ std::vector<StudentRec> Register(bool withLineFeed) {
                                 .Birth = 65535,
                                 .Address = "г. Москва; ул. \"Мира\", 10",
                                 .Speciality = 65535,
-                                .Group = "ЭК-11ёЁ │┼",
+                                .Group = "Э\"К-11ёЁ│┼",
                                 .Enter = 0});
   for (int k = 1; k <= SubjectCount; ++k)
     SetSlot(full, SlotCount + 1 - k, static_cast<std::uint8_t>(k),
