@@ -10,8 +10,9 @@ namespace {
 
 bool RankNumbers(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
                  std::uint32_t& distinct) {
-  // A table over all 65536 values: present ones get ranks in value order.
-  Block<std::uint32_t> rankOf(65536);
+  // A table over all 65536 values: present ones get ranks in value order
+  // (65536 ranks at most, which 16 bits hold).
+  Block<std::uint16_t> rankOf(65536);
   if (rankOf.Data() == nullptr) return false;
   std::fill_n(rankOf.Data(), 65536, 0);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -20,7 +21,7 @@ bool RankNumbers(const StudentRec* records, std::uint32_t count, SortKey key, st
   }
   distinct = 0;
   for (std::uint32_t v = 0; v < 65536; ++v)
-    if (rankOf[v] != 0) rankOf[v] = distinct++;
+    if (rankOf[v] != 0) rankOf[v] = static_cast<std::uint16_t>(distinct++);
   for (std::uint32_t i = 0; i < count; ++i) ranks[i] = rankOf[ranks[i]];
   return true;
 }
