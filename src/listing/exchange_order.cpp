@@ -111,12 +111,12 @@ bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint3
 
 }  // namespace
 
-bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order) {
   return ExchangeSortOrder(ranks, n, distinct, ascending, order, MovesPerRecord);
 }
 
-bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord) {
   // The records of each rank in array order, ranks ascending (a counting sort);
   // the records of rank v occupy byRank[start[v] .. start[v + 1]).
@@ -139,19 +139,20 @@ bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_
     return true;
   }
 
-  // greater[i]: how many records before record i have a greater key.
-  Block<std::uint32_t> greater(n);
+  // greater[i]: how many records before record i have a greater key, in
+  // place of the rank, which is needed no more.
+  std::uint32_t* const greater = ranks;
   std::uint32_t largest = 0;  // the most records of one key
   for (std::uint32_t v = 0; v < distinct; ++v) largest = std::max(largest, start[v + 1] - start[v]);
   Block<std::uint32_t> inserted(largest);
   FreeSlots free;
   {
     CountTree seen;
-    if (greater.Data() == nullptr || inserted.Data() == nullptr || !CountTreeInit(seen, distinct))
-      return false;
+    if (inserted.Data() == nullptr || !CountTreeInit(seen, distinct)) return false;
     for (std::uint32_t i = 0; i < n; ++i) {
-      greater[i] = i - CountTreePrefix(seen, ranks[i]);
-      CountTreeAdd(seen, ranks[i]);
+      const std::uint32_t rank = ranks[i];
+      greater[i] = i - CountTreePrefix(seen, rank);
+      CountTreeAdd(seen, rank);
     }
   }
   for (std::uint32_t v = 0; v < distinct; ++v) {
@@ -160,7 +161,7 @@ bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_
     std::uint32_t* out = order + start[v];
     if (m == 1)
       out[0] = members[0];
-    else if (m > 1 && !ArrangeTies(members, m, greater.Data(), n - start[v + 1], movesPerRecord,
+    else if (m > 1 && !ArrangeTies(members, m, greater, n - start[v + 1], movesPerRecord,
                                    inserted.Data(), free, largest, out))
       return false;
   }

@@ -4,7 +4,8 @@
 // The order in which the adjacent-exchange sort of the listing leaves records
 // with the given key ranks (see RankKeys), computed in O(n log n) instead of
 // by its n(n + 1)/2 comparisons. order[k] gets the index, before the sort, of
-// the record that ends at position k. False when memory for the work ran out.
+// the record that ends at position k. The ranks serve as working room and are
+// lost. False when memory for the work ran out.
 //
 // Descending, equal keys are never exchanged: a stable sort, greatest first.
 // Ascending, keys end in ascending order, and the records of one key v are
@@ -23,10 +24,10 @@
 // before them, S has one (R), so the queue starts as [P Q]; at p = 1 its front
 // moves to its back, [Q P], and S joins, [Q P S]; read from the back: S P Q.
 // Key 2 has no greater key: its queue [R] is its order. Keys ascending: S P Q R.
-bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order);
 // The same, running the queue itself for each key whose rotations take at
 // most movesPerRecord element moves a record, and otherwise a free-slot tree
 // in O(m log m); the first form picks the cheaper. For the tests of both ways.
-bool ExchangeSortOrder(const std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord);

@@ -57,7 +57,8 @@ TEST(ExchangeSortOrder, TheQueueRunAndTheTreeGiveThePassesOrder) {
     const auto n = static_cast<std::uint32_t>(ranks.size());
     for (std::uint64_t moves : {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max() / n}) {
       std::vector<std::uint32_t> order(n);
-      ASSERT_TRUE(ExchangeSortOrder(ranks.data(), n, distinct, true, order.data(), moves));
+      std::vector<std::uint32_t> work = ranks;  // used up by the call
+      ASSERT_TRUE(ExchangeSortOrder(work.data(), n, distinct, true, order.data(), moves));
       ASSERT_EQ(order, expected) << "n " << n << " moves " << moves;
     }
   }
