@@ -14,6 +14,7 @@ void Reset(KeyDecoder& d) {
   d.ParamCount = 0;
   d.Overlong = false;
   d.Due = 0;
+  d.Char = Utf8Decoder{};
 }
 
 // The number of Esc [ n ~ (and of rxvt's variants ending in ^, $ or @):
@@ -86,26 +87,6 @@ void FinishSs3(const KeyDecoder& d, std::uint8_t final, KeyCodes& out) {
   }
 }
 
-void StartUtf8(KeyDecoder& d, std::uint8_t b) {
-  d.State = DecoderState::Utf8;
-  d.Low = 0x80;
-  d.High = 0xBF;
-  if (b < 0xE0) {
-    d.Char = b & 0x1F;
-    d.Due = 1;
-  } else if (b < 0xF0) {
-    d.Char = b & 0x0F;
-    d.Due = 2;
-    if (b == 0xE0) d.Low = 0xA0;   // no overlong forms
-    if (b == 0xED) d.High = 0x9F;  // no surrogates
-  } else {
-    d.Char = b & 0x07;
-    d.Due = 3;
-    if (b == 0xF0) d.Low = 0x90;
-    if (b == 0xF4) d.High = 0x8F;  // nothing above U+10FFFF
-  }
-}
-
 void Ground(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
   if (b == 0x1B) {
     d.State = DecoderState::Escape;
@@ -117,8 +98,8 @@ void Ground(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
     // Ctrl+Space: it would read as the start of a special key.
   } else if (b < 0x80) {
     out.push_back(b);
-  } else if (b >= 0xC2 && b <= 0xF4) {
-    StartUtf8(d, b);
+  } else if (Utf8Feed(d.Char, b) == Utf8Step::More) {
+    d.State = DecoderState::Utf8;
   }
   // Other bytes cannot start a UTF-8 character.
 }
@@ -194,19 +175,20 @@ void DecoderFeed(KeyDecoder& d, std::uint8_t b, KeyCodes& out) {
       }
       return;
     case DecoderState::Utf8:
-      if (b < d.Low || b > d.High) {
-        // Malformed: the unfinished character is dropped, the byte starts afresh.
-        Reset(d);
-        Ground(d, b, out);
-        return;
-      }
-      d.Char = (d.Char << 6) | (b & 0x3F);
-      d.Low = 0x80;
-      d.High = 0xBF;
-      if (--d.Due == 0) {
-        std::uint8_t code = 0;
-        if (Cp866FromUnicode(d.Char, code)) out.push_back(code);
-        Reset(d);
+      switch (Utf8Feed(d.Char, b)) {
+        case Utf8Step::More:
+          return;
+        case Utf8Step::Done: {
+          std::uint8_t code = 0;
+          if (Cp866FromUnicode(d.Char.Char, code)) out.push_back(code);
+          Reset(d);
+          return;
+        }
+        case Utf8Step::Bad:
+          // Malformed: the unfinished character is dropped, the byte starts afresh.
+          Reset(d);
+          Ground(d, b, out);
+          return;
       }
       return;
     case DecoderState::X10Mouse:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
+#include "console/utf8.h"
 
 // Turns the bytes a terminal sends for typed keys into the program's key
 // codes: UTF-8 characters become their code page 866 codes, Enter, Esc and
@@ -28,13 +29,10 @@ struct KeyDecoder {
   std::uint8_t Params[MaxSequenceParams] = {};
   std::uint8_t ParamCount = 0;
   bool Overlong = false;
-  // The character being assembled, the continuation bytes (or mouse report
-  // bytes) still due and the range the next one must lie in (no overlong
-  // forms, no surrogates).
-  char32_t Char = 0;
+  // The character being assembled, strictly (see utf8.h).
+  Utf8Decoder Char;
+  // The mouse report bytes still due.
   std::uint8_t Due = 0;
-  std::uint8_t Low = 0x80;
-  std::uint8_t High = 0xBF;
 };
 
 using KeyCodes = std::vector<std::uint8_t>;
