@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,9 @@
 // The words after the program's name, from UTF-16 to UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 
-// While it lives, standard output and error pass their bytes on as they are,
-// with no carriage return added before a line end, and a console shows them
-// as UTF-8; its code page comes back after.
+// While it lives, std::cout and std::cerr take UTF-8: a console shows it as
+// the characters it stands for, a file or a pipe gets its bytes as they are,
+// with no carriage return added before a line end (as on Linux).
 class CommandOutput {
  public:
   CommandOutput();
@@ -18,5 +19,6 @@ class CommandOutput {
   CommandOutput& operator=(const CommandOutput&) = delete;
 
  private:
-  unsigned UserCp_;
+  struct Streams;
+  std::unique_ptr<Streams> Streams_;
 };

@@ -3,7 +3,7 @@
 # on the same keys: add two records with Cyrillic names, list them sorted,
 # set a mark, view the card with its marks, export it to a file with a
 # Cyrillic name, type special keys into a field (which type nothing), leave
-# with Esc; then Ctrl+C. Every screen on the way, the cursor, the exit code, the last
+# with Esc; then Ctrl+C, and a companion command's message. Every screen on the way, the cursor, the exit code, the last
 # screen, the register and the export file must be the same for both.
 #   wine_session.sh path/to/qorvan.exe [path/to/linux/qorvan]
 # Without the Linux build only the Windows run is checked on its own.
@@ -103,6 +103,14 @@ QORVAN=$WINDOWS start_qorvan
 wait_for_text "0. Закончить работу"
 send_keys C-c
 [[ $(wait_exit) == 0 && $(screen_row 1) == "Good bye" && $(cursor) == 1,2 ]] || fail "Ctrl+C did not end the program cleanly"
+end_session
+
+# A companion command's messages on the console are the characters they
+# stand for, not their UTF-8 bytes one by one.
+tmx new-session -d -s "$SESSION" -x 80 -y 25 "cd '$WORK' && wine '$WINDOWS' check; echo \"exit \$?\"; exec sleep 100"
+wait_for_text "exit 2"
+[[ $(screen_row 1) == "qorvan: нет файла базы «qorvan.dat», или его нельзя открыть" ]] ||
+  fail "the message of check on the console"
 end_session
 
 if [[ -n $LINUX ]]; then
