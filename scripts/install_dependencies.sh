@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing qorvan need, if any
 # is missing. Installing needs root; otherwise it names what is missing.
+# Given package names, it sees to those instead (scripts/windows.sh names
+# mingw-w64 and Wine, which the Linux build does not need).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
 )
+(($# > 0)) && packages=("$@")
 
 if ! command -v dpkg-query >/dev/null; then
   echo "Not a Debian system: make sure these are installed: ${packages[*]}" >&2
@@ -32,5 +35,5 @@ if ((EUID != 0)); then
 fi
 echo "Installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt-get -o DPkg::Lock::Timeout=120 update -qq
+apt-get -o DPkg::Lock::Timeout=120 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -24,13 +24,19 @@ ivanov="00 01 00 06 88 a2 a0 ad ae a2 00 00 00 00 00 00 00 00 00 00 00 00 00 00 
 00 00 00 00 00 00 00 00 00 00 00 00 00 07 00 05 9d 8a 2d 31 31 00 00 00 00 00 ce 07
 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 05 01"
 
+# The bytes given as hex pairs.
+bytes() {
+  local pair
+  for pair in "$@"; do printf "\\x$pair"; done
+}
+
 # Runs the commands in a fresh folder with the build RUN (a command line);
 # each command's output, messages, exit code and the files left go to OUT.
 session() {
   local run=$1 out=$2 n=0
   mkdir -p "$out" "$out.work"
   cd "$out.work" || exit 1
-  { xxd -r -p <<<"$ivanov"; xxd -r -p <<<"01 02 ${ivanov:6}"; } >"Студенты.dat"
+  { bytes $ivanov; bytes 01 02 ${ivanov:6}; } >"Студенты.dat"
   # One command: its arguments after the program's name.
   cmd() {
     n=$((n + 1))
