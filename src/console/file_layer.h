@@ -10,6 +10,7 @@
 
 enum class OpenMode {
   ReadWrite,       // an existing file, for reading and writing
+  ReadOnly,        // an existing file, for reading only (a file to import that may not be written)
   CreateTruncate,  // create it, or empty an existing one
   CreateKeep,      // create it if missing; an existing one keeps its content
 };

@@ -40,8 +40,9 @@ struct Posix final : FileSystem {
   int Open(const std::string& path, OpenMode mode) override {
     // O_NONBLOCK so that a pipe cannot hold the open itself; no O_TRUNC
     // before the file is known to be a regular one.
-    int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (mode != OpenMode::ReadWrite) flags |= O_CREAT;
+    int flags =
+        (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (mode == OpenMode::CreateTruncate || mode == OpenMode::CreateKeep) flags |= O_CREAT;
     int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
     // A file under another system's lease answers so instead of waiting for
     // the lease to be broken; only a file can hold one, so the open may wait.
@@ -136,4 +137,6 @@ FileSystem& PosixFileSystem() {
   return posix;
 }
 
-FileSystem& SystemFileSystem() { return PosixFileSystem(); }
+FileSystem& SystemFileSystem() {
+  return PosixFileSystem();
+}

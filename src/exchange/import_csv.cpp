@@ -270,7 +270,7 @@ bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, 
 
 bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
   FileHandle f;
-  if (!FileOpenPath(path, OpenMode::ReadWrite, f)) {
+  if (!FileOpenPath(path, OpenMode::ReadOnly, f)) {
     io.Errors.push_back("не удалось открыть файл «" + path + "»");
     return false;
   }

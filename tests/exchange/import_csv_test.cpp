@@ -1,10 +1,13 @@
 #include "exchange/import_csv.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console/cp866.h"
 #include "exchange_fixture.h"
+#include "support/harness.h"
 #include "support/record_fixtures.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -153,6 +156,19 @@ TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
   EXPECT_EQ(ImportRegister(From("missing.csv"), io), ExitProblems);
   EXPECT_EQ(Messages(io), "не удалось открыть файл «missing.csv»\n");
   EXPECT_FALSE(fs.Memory.Has(Reg));
+}
+
+// A table that may be read but not written, someone else's say, imports.
+TEST(ImportRegister, ReadsAFileItMayNotWrite) {
+  TempDir dir;
+  OpenForEveryone(dir.Path().c_str());
+  WriteFileBytes(In, "Фамилия\r\nИванов\r\n");
+  chmod(In, 0444);
+  EXPECT_TRUE(AsUnprivileged([] {
+    CommandIo io;
+    return ImportRegister(From(), io) == ExitOk && io.Out == "добавлено записей: 1, номер 1\n";
+  }));
+  EXPECT_EQ(ReadFileBytes(Reg), RecordBytes(MakeRecord({.Number = 1, .SecName = "Иванов"})));
 }
 
 TEST(ImportRegister, ADryRunChecksAndWritesNothing) {

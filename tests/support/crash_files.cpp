@@ -110,7 +110,7 @@ int CrashFileSystem::Open(const std::string& path, OpenMode mode) {
     if (mode == OpenMode::CreateTruncate && !files_[static_cast<std::size_t>(id)].Current.empty())
       Apply(id, {0, {}, true});
   } else {
-    if (mode == OpenMode::ReadWrite) return -1;
+    if (mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly) return -1;
     files_.push_back({});
     id = static_cast<int>(files_.size() - 1);
     ChangeDir(DirOf(name), {{name, id}});

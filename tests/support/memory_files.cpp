@@ -26,7 +26,7 @@ int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   if (name.empty() || name.back() == '/' || name == "." || name == "..") return -1;
   auto it = Contents.find(name);
   if (it == Contents.end()) {
-    if (mode == OpenMode::ReadWrite) return -1;
+    if (mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly) return -1;
     it = Contents.emplace(name, std::string()).first;
   }
   if (mode == OpenMode::CreateTruncate) it->second.clear();
