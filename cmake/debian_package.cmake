@@ -73,6 +73,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "selects the records, adds and deletes them, enters marks and exports\n"
   "a record's card to a text file. Its dialogue is in Russian.\n"
   "\n"
+  "Companion commands (qorvan export, import, check and undelete) work on\n"
+  "the same file without a terminal: they write the whole register as a\n"
+  "spreadsheet table (CSV), add the students of such a table, look the\n"
+  "file over for damage and bring a deleted record back.\n"
+  "\n"
   "The terminal must show UTF-8: the program turns its texts into UTF-8\n"
   "for the screen and the keys back. The texts inside the register file\n"
   "and the exported cards are code page 866 (CP866).")
