@@ -40,8 +40,7 @@ struct Posix final : FileSystem {
   int Open(const std::string& path, OpenMode mode) override {
     // O_NONBLOCK so that a pipe cannot hold the open itself; no O_TRUNC
     // before the file is known to be a regular one.
-    int flags =
-        (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int flags = (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode == OpenMode::CreateTruncate || mode == OpenMode::CreateKeep) flags |= O_CREAT;
     int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
     // A file under another system's lease answers so instead of waiting for
@@ -137,6 +136,4 @@ FileSystem& PosixFileSystem() {
   return posix;
 }
 
-FileSystem& SystemFileSystem() {
-  return PosixFileSystem();
-}
+FileSystem& SystemFileSystem() { return PosixFileSystem(); }

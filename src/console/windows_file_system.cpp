@@ -13,29 +13,24 @@ namespace {
 // when the name is no well-formed UTF-8.
 std::wstring Wide(const std::string& name) {
   if (name.empty()) return {};
-  int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
-                                static_cast<int>(name.size()), nullptr, 0);
+  int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                                nullptr, 0);
   if (n <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
-                        wide.data(), n);
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), wide.data(),
+                        n);
   return wide;
 }
 
 // 64-bit Windows keeps handle values within 32 bits, so a handle is the
 // seam's int as it is.
-HANDLE ToHandle(int h) {
-  return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(h));
-}
-int FromHandle(HANDLE h) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(h));
-}
+HANDLE ToHandle(int h) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(h)); }
+int FromHandle(HANDLE h) { return static_cast<int>(reinterpret_cast<INT_PTR>(h)); }
 
 // FileRenameInfoEx of Windows 10, which mingw's headers show only to a
 // build for Windows 10 1607 and later: the second class after the last one
 // they show here.
-constexpr auto RenameInfoEx =
-    static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
+constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
 
 struct Windows final : FileSystem {
   // The lock each opening holds: Windows' locks neither convert between
@@ -49,16 +44,15 @@ struct Windows final : FileSystem {
     // Other openings may read, write, rename and delete, as on Linux.
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     bool existing = mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly;
+    DWORD disposition = existing ? OPEN_EXISTING : OPEN_ALWAYS;
     DWORD access = mode == OpenMode::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    HANDLE h =
-        ::CreateFileW(name.c_str(), access, share, nullptr, existing ? OPEN_EXISTING : OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(name.c_str(), access, share, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     // Only files on a disk: no console, pipe or device such as NUL, and
     // emptied only once known to be one.
     BY_HANDLE_FILE_INFORMATION info;
-    bool usable = ::GetFileType(h) == FILE_TYPE_DISK &&
-                  ::GetFileInformationByHandle(h, &info) != 0 &&
+    bool usable = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) != 0 &&
                   (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
                   (mode != OpenMode::CreateTruncate || SetEnd(h, 0)) && FromHandle(h) >= 0;
     if (!usable) {
@@ -102,8 +96,7 @@ struct Windows final : FileSystem {
   // for their attributes only, which shares with every other opening.
   bool SameFile(const std::string& a, const std::string& b) override {
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    return Identity(a, ia) && Identity(b, ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+    return Identity(a, ia) && Identity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
   }
 
@@ -125,8 +118,7 @@ struct Windows final : FileSystem {
   }
   bool Unlock(int h) override {
     auto held = Held.find(h);
-    if (held == Held.end())
-      return ::GetFileType(ToHandle(h)) == FILE_TYPE_DISK;  // nothing to let go
+    if (held == Held.end()) return ::GetFileType(ToHandle(h)) == FILE_TYPE_DISK;  // nothing to let go
     Held.erase(held);
     OVERLAPPED at = {};
     return ::UnlockFileEx(ToHandle(h), 0, MAXDWORD, MAXDWORD, &at) != 0;
@@ -139,24 +131,20 @@ struct Windows final : FileSystem {
     std::wstring f = Wide(from), t = Wide(to);
     if (f.empty() || t.empty()) return false;
     return PosixRename(f, t) ||
-           ::MoveFileExW(f.c_str(), t.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+           ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
   bool Remove(const std::string& path) override {
     std::wstring name = Wide(path);
     return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
   }
-  void Pause(int milliseconds) override {
-    ::Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds));
-  }
+  void Pause(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds)); }
 
  private:
   // A rename over a file that another opening holds, as on Linux: the
   // rename of Windows 10 with POSIX semantics (MoveFileExW refuses it).
   static bool PosixRename(const std::wstring& from, const std::wstring& to) {
-    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+    HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(WCHAR));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -164,8 +152,7 @@ struct Windows final : FileSystem {
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(WCHAR));
     std::memcpy(info->FileName, to.c_str(), (to.size() + 1) * sizeof(WCHAR));
-    bool ok =
-        ::SetFileInformationByHandle(h, RenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+    bool ok = ::SetFileInformationByHandle(h, RenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
     ::CloseHandle(h);
     return ok;
   }
@@ -178,8 +165,7 @@ struct Windows final : FileSystem {
   static LockResult TryLock(int h, bool exclusive) {
     OVERLAPPED at = {};  // from offset 0: the whole file, however long it grows
     DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-    if (::LockFileEx(ToHandle(h), flags, 0, MAXDWORD, MAXDWORD, &at) != 0)
-      return LockResult::Locked;
+    if (::LockFileEx(ToHandle(h), flags, 0, MAXDWORD, MAXDWORD, &at) != 0) return LockResult::Locked;
     switch (::GetLastError()) {
       case ERROR_LOCK_VIOLATION:
       case ERROR_IO_PENDING:
@@ -194,9 +180,8 @@ struct Windows final : FileSystem {
   static bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     std::wstring name = Wide(path);
     if (name.empty()) return false;
-    HANDLE h =
-        ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = ::GetFileInformationByHandle(h, &info) != 0;
     ::CloseHandle(h);
@@ -211,11 +196,7 @@ Windows& TheWindowsFiles() {
 
 }  // namespace
 
-FileSystem& SystemFileSystem() {
-  return TheWindowsFiles();
-}
+FileSystem& SystemFileSystem() { return TheWindowsFiles(); }
 
 // For the tests, which cannot count a process's open files under Wine.
-std::size_t WindowsOpenFiles() {
-  return TheWindowsFiles().Opened;
-}
+std::size_t WindowsOpenFiles() { return TheWindowsFiles().Opened; }
