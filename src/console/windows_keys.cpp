@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint16_t VkBack = 0x08;
 constexpr std::uint16_t VkReturn = 0x0D;
 constexpr std::uint16_t VkEscape = 0x1B;
+constexpr std::uint16_t VkMenu = 0x12;  // Alt
 constexpr std::uint16_t VkPrior = 0x21;
 constexpr std::uint16_t VkNext = 0x22;
 constexpr std::uint16_t VkEnd = 0x23;
@@ -75,7 +76,9 @@ void OnePress(const WindowsKey& key, KeyCodes& out) {
 }  // namespace
 
 void WindowsKeyCodes(const WindowsKey& key, KeyCodes& out) {
-  if (!key.Down) return;
+  // A character typed as Alt and its code on the keypad comes with the
+  // release of Alt; every other release gives nothing.
+  if (!key.Down && !(key.VirtualKey == VkMenu && key.Char != 0)) return;
   // A record always stands for at least one press.
   int presses = key.RepeatCount > 0 ? key.RepeatCount : 1;
   for (int i = 0; i < presses; ++i) OnePress(key, out);

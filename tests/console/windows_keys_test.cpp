@@ -35,6 +35,8 @@ const WindowsKeyCase Cases[] = {
     {"lone Shift", {true, 1, 0x10, 0}, {}},
     {"lone Ctrl", {true, 1, 0x11, 0}, {}},
     {"lone Alt", {true, 1, 0x12, 0}, {}},
+    {"Alt released after a code on the keypad types its character", {false, 1, 0x12, u'ж'}, {0xA6}},
+    {"Alt released alone", {false, 1, 0x12, 0}, {}},
     {"F1", {true, 1, 0x70, 0}, {0, 59}},
     {"F10", {true, 1, 0x79, 0}, {0, 68}},
     {"F11", {true, 1, 0x7A, 0}, {0, 133}},
