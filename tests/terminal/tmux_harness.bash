@@ -40,7 +40,9 @@ harness_cleanup() {
 stop_program() {
   local p
   p=$(pane_child_pid 2>/dev/null) || return 0
-  [[ -n $p && $(readlink "/proc/$p/exe" 2>/dev/null) == "$QORVAN" ]] || return 0
+  # Under Wine the process is Wine's loader with the program's name on its command line.
+  [[ -n $p && ($(readlink "/proc/$p/exe" 2>/dev/null) == "$QORVAN" ||
+    $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null) == "$QORVAN"*) ]] || return 0
   kill -TERM "$p" 2>/dev/null || return 0
   wait_until "! running $p" 5 || true
 }

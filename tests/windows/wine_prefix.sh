@@ -5,7 +5,9 @@
 set -euo pipefail
 export WINEPREFIX=${1:?usage: $0 WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 mkdir -p "$WINEPREFIX"
-# Exits 2 when a server of this prefix already runs.
-wineserver -p </dev/null >/dev/null 2>&1 || true
+# The server stays for a minute after its last program ends, so that the
+# tests share it (and a stale one goes by itself); it exits 2 when a server
+# of this prefix already runs.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
 wine wineboot </dev/null >/dev/null 2>&1
 echo "Wine prefix $WINEPREFIX ready"

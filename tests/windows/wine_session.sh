@@ -83,7 +83,7 @@ scenario() {
   snapshot "export"
   to_menu
   send_keys Escape
-  echo "exit code $(wait_exit)" >>"$OUT/screens"
+  echo "exit code $(wait_exit), cursor shown: $(tmx display -p -t "$SESSION" '#{cursor_flag}')" >>"$OUT/screens"
   snapshot "after the exit"
   cp "$WORK/qorvan.dat" "$OUT/qorvan.dat"
   cp "$WORK/$EXPORT" "$OUT/export.txt" || fail "no export file \"$EXPORT\": $(ls "$WORK")"
@@ -94,7 +94,8 @@ scenario() {
 OUT=$CTL/windows
 mkdir -p "$OUT"
 QORVAN=$WINDOWS scenario
-grep -qx "exit code 0" "$OUT/screens" || fail "Esc did not end the Windows build with exit code 0"
+grep -qx "exit code 0, cursor shown: 1" "$OUT/screens" ||
+  fail "Esc did not end the Windows build with exit code 0 and the cursor shown: $(grep '^exit' "$OUT/screens")"
 [[ $(stat -c %s "$OUT/qorvan.dat") == 228 ]] || fail "the Windows build's register is not two records"
 
 # Ctrl+C, a control event on Windows, ends the program the clean way, as
