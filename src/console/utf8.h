@@ -31,19 +31,18 @@ inline bool Utf8Pending(const Utf8Decoder& d) {
 // one) and the answer is false.
 bool DecodeUtf8Sequence(std::string_view s, std::size_t& pos, char32_t& ch);
 inline bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& ch) {
-  // The common characters at once: ASCII and the two-byte forms (Cyrillic).
+  // The common characters at once, without a branch between them: ASCII
+  // and the two-byte forms (Cyrillic).
   if (pos < s.size()) {
     auto b = static_cast<std::uint8_t>(s[pos]);
-    if (b < 0x80) {
-      ch = b;
-      ++pos;
-      return true;
-    }
-    if (b >= 0xC2 && b <= 0xDF && pos + 1 < s.size() &&
-        (static_cast<std::uint8_t>(s[pos + 1]) & 0xC0) == 0x80) {
-      ch = static_cast<char32_t>((b & 0x1F) << 6) | (static_cast<std::uint8_t>(s[pos + 1]) & 0x3F);
-      pos += 2;
-      return true;
+    bool two = b >= 0xC2 && b <= 0xDF;
+    if (b < 0x80 || two) {
+      std::uint8_t next = two && pos + 1 < s.size() ? static_cast<std::uint8_t>(s[pos + 1]) : 0x80;
+      if ((next & 0xC0) == 0x80 && (!two || pos + 1 < s.size())) {
+        ch = two ? static_cast<char32_t>((b & 0x1F) << 6) | (next & 0x3F) : b;
+        pos += two ? 2 : 1;
+        return true;
+      }
     }
   }
   return DecodeUtf8Sequence(s, pos, ch);

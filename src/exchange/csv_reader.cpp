@@ -1,5 +1,9 @@
 #include "exchange/csv_reader.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "console/utf8.h"
 
 namespace {
@@ -13,6 +17,25 @@ void SkipLineEnd(CsvReader& r) {
   if (r.Data[r.Pos] == '\r' && r.Pos + 1 < r.Data.size() && r.Data[r.Pos + 1] == '\n') ++r.Pos;
   ++r.Pos;
   ++r.Line;
+}
+
+// The first byte at or after pos that ends an unquoted cell, or the end:
+// eight bytes at a time, since most cells are short and most bytes none.
+std::size_t StopAfter(const CsvReader& r, std::size_t pos) {
+  const std::string_view d = r.Data;
+  constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+  const std::uint64_t sep = Ones * static_cast<unsigned char>(r.Separator);
+  while (pos + 8 <= d.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, d.data() + pos, 8);
+    std::uint64_t hit = 0;
+    for (std::uint64_t x : {w ^ sep, w ^ (Ones * '\n'), w ^ (Ones * '\r'), w ^ (Ones * '"')})
+      hit |= (x - Ones) & ~x & Highs;  // a zero byte of x: a byte equal to the one looked for
+    if (hit != 0) return pos + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+    pos += 8;
+  }
+  while (pos < d.size() && !r.Stops[static_cast<unsigned char>(d[pos])]) ++pos;
+  return pos;
 }
 
 bool LoneCr(std::string_view d, std::size_t pos) {
@@ -92,8 +115,7 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size
       }
     } else {
       // A local position: the bytes read could otherwise alias the reader's.
-      std::size_t start = r.Pos, pos = r.Pos;
-      while (pos < d.size() && !r.Stops[static_cast<unsigned char>(d[pos])]) ++pos;
+      std::size_t start = r.Pos, pos = StopAfter(r, r.Pos);
       r.Pos = pos;
       if (pos < d.size() && d[pos] == '"') {
         problem = "кавычка внутри ячейки, которая не взята в кавычки";

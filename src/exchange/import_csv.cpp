@@ -332,13 +332,12 @@ bool CheckedRows(std::string_view file, char separator, bool cp866,
   while (step == CsvStep::Row) {
     step = NextCsvRow(reader, cells, count, line, problem);
     if (step != CsvStep::Row) break;
-    StudentRec rec;
-    if (records.empty())
-      records.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')));
-    if (checker.Check(line, cells, count, rec))
-      records.push_back(rec);
-    else
+    // A row is some 16 bytes at the least; more rows than MaxRecords are refused anyway.
+    if (records.empty()) records.reserve(std::min<std::size_t>(file.size() / 16 + 1, MaxRecords));
+    if (!checker.Check(line, cells, count, records.emplace_back())) {
+      records.pop_back();
       ok = false;
+    }
   }
   if (step == CsvStep::BadQuoting) {
     io.Errors.push_back(LineText(reader.Line) + ": " + problem);
