@@ -205,6 +205,13 @@ void WriteFinalScreen(HANDLE out, const ScreenModel& last) {
   SetConsoleCursorPosition(out, {col, row});
 }
 
+// A line on standard error as its bytes: the C library's text mode would
+// put a carriage return before its end, which the Linux build does not.
+void Complain(const char* line) {
+  DWORD put = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(std::strlen(line)), &put, nullptr);
+}
+
 void RestoreAtExit() {
   device.Restore();
   SetEvent(doneEvent);
@@ -217,7 +224,7 @@ ConsoleDevice* OpenTerminal() {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (GetConsoleMode(in, &mode) == 0 || GetConsoleMode(out, &mode) == 0) {
-    std::fputs("qorvan: standard input and standard output must be a console\n", stderr);
+    Complain("qorvan: standard input and standard output must be a terminal\n");
     return nullptr;
   }
   WindowsConsole& d = device;
@@ -231,7 +238,7 @@ ConsoleDevice* OpenTerminal() {
   stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   doneEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (d.Out == INVALID_HANDLE_VALUE || stopEvent == nullptr || doneEvent == nullptr) {
-    std::fputs("qorvan: cannot open a screen buffer of the console\n", stderr);
+    Complain("qorvan: cannot open a screen buffer of the console\n");
     return nullptr;
   }
   GetConsoleMode(in, &d.UserInMode);

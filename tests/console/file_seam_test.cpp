@@ -168,6 +168,27 @@ TEST(PosixFiles, AWritePastTheFileSizeLimitFailsInsteadOfKilling) {
   EXPECT_EQ(std::filesystem::file_size("big"), 1000u);
 }
 
+#else
+// Windows' devices have names in every folder; none of them is a register.
+// Names do not tell capital letters from small ones there.
+TEST(WindowsFiles, OnlyFilesOnADiskOpenWhateverTheCaseOfTheirNames) {
+  TempDir dir;
+  FileSystem& fs = SystemFileSystem();
+  std::filesystem::create_directory("folder");
+  for (const char* path : {"NUL", "CON", "CONIN$", "COM1", "folder", "nul.dat"}) {
+    for (OpenMode mode : {OpenMode::ReadWrite, OpenMode::CreateKeep, OpenMode::CreateTruncate})
+      EXPECT_LT(fs.Open(path, mode), 0) << path << " mode " << static_cast<int>(mode);
+  }
+  WriteFileBytes("qorvan.dat", "abc");
+  int h = fs.Open("QORVAN.DAT", OpenMode::ReadWrite);
+  ASSERT_GE(h, 0);
+  std::uint64_t size = 0;
+  EXPECT_TRUE(fs.Size(h, size));
+  EXPECT_EQ(size, 3u);
+  EXPECT_TRUE(fs.Close(h));
+  EXPECT_TRUE(fs.SameFile("qorvan.dat", "Qorvan.Dat"));
+  EXPECT_FALSE(fs.SameFile("qorvan.dat", "missing.dat"));
+}
 #endif
 
 // Each new operation can be made to fail; a lock can be made to answer as

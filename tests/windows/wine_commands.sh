@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The companion commands of the Windows build under Wine, from a script:
-# version, help, usage errors, check, export (standard output and a file with
+# the program without a console, version, help, usage errors, check, export (standard output and a file with
 # a Cyrillic name), import into a new register, undelete. With the Linux
 # build given too, every command's standard output, standard error, exit
 # code and the files it writes must be the same for both, byte for byte.
@@ -43,6 +43,7 @@ session() {
     $run "$@" </dev/null >"$out/$n.out" 2>"$out/$n.err"
     echo $? >"$out/$n.code"
   }
+  cmd  # the full-screen program, with no console to work in
   cmd --version
   cmd --help
   cmd nonsense
@@ -63,13 +64,15 @@ session() {
 
 session "env WINEDEBUG=-all wine $WINDOWS" "$ROOT/windows"
 w=$ROOT/windows
-[[ $(cat "$w/1.code") == 0 && $(cat "$w/1.out") == "qorvan 1.0.0" ]] || fail "--version: $(cat "$w/1.code") $(cat "$w/1.out")"
-[[ $(cat "$w/3.code") == 2 && $(cat "$w/3.err") == "qorvan: неизвестная команда «nonsense»"* ]] ||
-  fail "an unknown command: $(cat "$w/3.code") $(cat "$w/3.err")"
-[[ $(cat "$w/4.code") == 2 && $(cat "$w/5.code") == 0 ]] || fail "check: exit codes $(cat "$w/4.code") $(cat "$w/5.code")"
-grep -q "Иванов" "$w/6.out" || fail "the export on standard output lacks Иванов: $(cat "$w/6.out")"
-[[ $(cat "$w/9.code") == 0 && $(cat "$w/10.code") == 0 ]] || fail "import into a new register: $(cat "$w/9.err")"
-[[ $(cat "$w/11.code") == 1 && -s $w/11.err ]] || fail "a bad table was not refused: $(cat "$w/11.code")"
+[[ $(cat "$w/1.code") == 1 && $(cat "$w/1.err") == "qorvan: standard input and standard output must be a terminal" ]] ||
+  fail "without a console: $(cat "$w/1.code") $(cat "$w/1.err")"
+[[ $(cat "$w/2.code") == 0 && $(cat "$w/2.out") == "qorvan 1.0.0" ]] || fail "--version: $(cat "$w/2.code") $(cat "$w/2.out")"
+[[ $(cat "$w/4.code") == 2 && $(cat "$w/4.err") == "qorvan: неизвестная команда «nonsense»"* ]] ||
+  fail "an unknown command: $(cat "$w/4.code") $(cat "$w/4.err")"
+[[ $(cat "$w/5.code") == 2 && $(cat "$w/6.code") == 0 ]] || fail "check: exit codes $(cat "$w/5.code") $(cat "$w/6.code")"
+grep -q "Иванов" "$w/7.out" || fail "the export on standard output lacks Иванов: $(cat "$w/7.out")"
+[[ $(cat "$w/10.code") == 0 && $(cat "$w/11.code") == 0 ]] || fail "import into a new register: $(cat "$w/10.err")"
+[[ $(cat "$w/12.code") == 1 && -s $w/12.err ]] || fail "a bad table was not refused: $(cat "$w/12.code")"
 
 if [[ -n $LINUX ]]; then
   session "$LINUX" "$ROOT/linux"
