@@ -119,12 +119,14 @@ bool WindowsConsole::KeyReady() {
 
 bool WindowsConsole::NextKey(std::uint8_t& code) {
   for (;;) {
+    // A stop ends the input at once, keys typed ahead or not, as on Linux.
+    if (stopRequested) Ended = true;
+    if (Ended) return false;
     if (!Codes.empty()) {
       code = Codes.front();
       Codes.pop_front();
       return true;
     }
-    if (Ended) return false;
     Read(true);
   }
 }
