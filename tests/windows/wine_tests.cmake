@@ -27,8 +27,11 @@ foreach(name commands control_bytes two_copies)
   add_test(NAME wine.terminal.${name}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/terminal/${name}.sh $<TARGET_FILE:qorvan>)
 endforeach()
+# The README's screens are the Windows build's screens too.
+add_test(NAME wine.doc.readme_screens
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/doc/readme_screens.sh $<TARGET_FILE:qorvan> ${PROJECT_SOURCE_DIR}/README.md)
 foreach(test wine.session wine.companion_commands wine.terminal.commands wine.terminal.control_bytes
-             wine.terminal.two_copies)
+             wine.terminal.two_copies wine.doc.readme_screens)
   set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "WINEPREFIX=${QORVAN_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=winedbg.exe=d")
 endforeach()
