@@ -16,3 +16,18 @@ void UseFreshMemory(bool fresh) {
   (void)fresh;
 #endif
 }
+
+void DropFreeMemory(bool cold) {
+#if defined(__GLIBC__)
+  if (cold) malloc_trim(0);
+#else
+  (void)cold;
+#endif
+}
+
+void DropFreeMemory(benchmark::State& state, bool cold) {
+  if (!cold) return;
+  state.PauseTiming();
+  DropFreeMemory(true);
+  state.ResumeTiming();
+}

@@ -64,6 +64,7 @@ void TimeSort(benchmark::State& state, Keys keys, bool cold, Sort sort) {
   for (auto _ : state) {
     state.PauseTiming();
     work = original;
+    DropFreeMemory(cold);
     state.ResumeTiming();
     sort(work);
     benchmark::DoNotOptimize(work.data());

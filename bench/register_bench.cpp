@@ -84,6 +84,7 @@ void BM_FindRecordOfTheLastRecord(benchmark::State& state, bool cold) {
   Prepare();
   UseFreshMemory(cold);
   for (auto _ : state) {
+    DropFreeMemory(state, cold);
     RecordPos pos = FindRecord(static_cast<std::uint16_t>(Records));
     benchmark::DoNotOptimize(pos);
     if (pos != static_cast<RecordPos>(Records - 1)) state.SkipWithError("not found");
@@ -97,6 +98,7 @@ void BM_LoadAllThenFreeAll(benchmark::State& state, bool cold) {
   Prepare();
   UseFreshMemory(cold);
   for (auto _ : state) {
+    DropFreeMemory(state, cold);
     LoadAll();
     benchmark::DoNotOptimize(RecordArray);
     if (RecordCount != Records) state.SkipWithError("not all loaded");
@@ -113,6 +115,7 @@ void BM_CheckRegister(benchmark::State& state, bool cold) {
   Prepare();
   UseFreshMemory(cold);
   for (auto _ : state) {
+    DropFreeMemory(state, cold);
     CommandIo io;
     int code = CheckRegister(RegisterNameUtf8, io);
     benchmark::DoNotOptimize(io.Out);
