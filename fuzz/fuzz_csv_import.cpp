@@ -1,9 +1,10 @@
 // Import of an arbitrary table file into an empty register held in memory.
 // Whatever the bytes, it must end without a fault; a refused file adds
 // nothing. An accepted file must give records whose export holds the same
-// cells, up to the spellings that mean one value (a control character or
-// its glyph, " 07" or "7", an empty number or 0, unneeded quotation marks),
-// and import and export again must give that export back unchanged.
+// cells (rows without any value passed over), up to the spellings that mean
+// one value (a control character or its glyph, " 07" or "7", an empty
+// number or 0, unneeded quotation marks), and import and export again must
+// give that export back unchanged.
 //
 // Input: a flags byte (bit 0: code page 866; bits 1-2: the separator, 0
 // detected, then ',', ';' or a tab), then the file.
@@ -50,6 +51,9 @@ Table Rows(std::string_view file, char separator, bool cp866) {
       first = false;
       continue;
     }
+    bool blank = true;
+    for (std::size_t i = 0; i < count; ++i) blank &= cells[i].empty();
+    if (blank) continue;  // passed over
     FUZZ_CHECK(count == header.size(), "line %zu has %zu cells", line, count);
     auto& row = rows.emplace_back();
     for (std::size_t i = 0; i < count; ++i) row[header[i]] = std::string(cells[i]);

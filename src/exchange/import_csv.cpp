@@ -332,6 +332,13 @@ bool CheckedRows(std::string_view file, char separator, bool cp866,
   while (step == CsvStep::Row) {
     step = NextCsvRow(reader, cells, count, line, problem);
     if (step != CsvStep::Row) break;
+    // Rows of separators alone, as a spreadsheet leaves below its table,
+    // are no students: passed over, and said so.
+    if (std::all_of(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count),
+                    [](std::string_view c) { return c.empty(); })) {
+      io.Errors.push_back(LineText(line) + ": ни одного значения, строка пропущена");
+      continue;
+    }
     // A row is some 16 bytes at the least; more rows than MaxRecords are refused anyway.
     if (records.empty()) records.reserve(std::min<std::size_t>(file.size() / 16 + 1, MaxRecords));
     if (!checker.Check(line, cells, count, records.emplace_back())) {

@@ -29,11 +29,13 @@ TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
       "Иностранный язык\n"
       "Иван;77;4;Иванов;ЭК-11;1980;5;0\n"
       "\n"
+      ";;;;;;;\n"
       "\"Аня; \"\"А\"\"\";;; Петрова ;;;;\n";
   CommandIo io;
   ASSERT_EQ(ImportRegister(From(), io), ExitOk) << Messages(io);
   EXPECT_EQ(Messages(io),
-            "столбец «Номер» не учитывается: новые записи получают номера по порядку\n");
+            "столбец «Номер» не учитывается: новые записи получают номера по порядку\n"
+            "строка 4: ни одного значения, строка пропущена\n");
   EXPECT_EQ(io.Out, "добавлено записей: 2, номера с 4 по 5\n");
 
   StudentRec ivanov = MakeRecord(

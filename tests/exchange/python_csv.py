@@ -28,7 +28,7 @@ STUDENTS = [
      "Год рождения": "65535", "Физическая культура": "15", "Информатика": "12"},
     {"Фамилия": "Абвгдеёжзийклмнопрст", "Имя": "ЁЖЗИЙКЛМНО", "Отчество": "Константинович.",
      "Адрес": "abcdefghijklmnopqrstuvwxy", "Группа": "1234567890"},
-    {},
+    {},  # a row of separators alone, which import passes over
 ]
 
 
@@ -47,7 +47,7 @@ def run(*args, expect=0):
 
 def expected_rows(first_number):
     rows = []
-    for i, student in enumerate(STUDENTS):
+    for i, student in enumerate(s for s in STUDENTS if s):
         row = [str(first_number + i)]
         for name in COLUMNS[1:]:
             numeric = name in ("Год рождения", "Специальность", "Год поступления")
@@ -86,10 +86,10 @@ def main():
             for student in STUDENTS:
                 writer.writerow(student)
         run("import", "excel.csv")
-        if os.path.getsize("qorvan.dat") != 8 * 114:
+        if os.path.getsize("qorvan.dat") != 6 * 114:
             fail(f"register of {os.path.getsize('qorvan.dat')} bytes")
 
-        want = expected_rows(1) + expected_rows(5)
+        want = expected_rows(1) + expected_rows(4)
         plain = run("export").stdout
         if read_back(plain, "utf-8", ",") != want:
             fail(f"plain export reads back as {read_back(plain, 'utf-8', ',')}")
