@@ -29,14 +29,14 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     if (!FileOpenPath(path, OpenMode::CreateKeep, probe)) return false;
     made = FileSize(probe, size) && size == 0;
   }
-  if (!FileClose(probe)) return false;
+  bool closed = FileClose(probe);
   std::string temporary = ReplacementPath(path);
-  if (WriteFlushed(temporary, bytes) && Files().Rename(temporary, path)) {
+  if (closed && WriteFlushed(temporary, bytes) && Files().Rename(temporary, path)) {
     // The rename is done; a failed directory flush cannot take it back.
     FileSyncDirectoryPath(path);
     return true;
   }
-  Files().Remove(temporary);
+  if (closed) Files().Remove(temporary);
   if (made) Files().Remove(path);
   return false;
 }

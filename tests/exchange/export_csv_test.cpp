@@ -146,6 +146,24 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
     fs.Memory.At("out.csv") = "old";
   }
+
+  // A new file that cannot be written whole is not left behind, empty or in
+  // part: whichever of its operations fails after it was made (the 11th on:
+  // close, open, write, sync, close and rename).
+  UseFiles again(fs.Memory);
+  ExportOptions fresh;
+  fresh.Output = "new.csv";
+  for (std::size_t k = 11; k <= 16; ++k) {
+    FaultyFileSystem faulty;
+    faulty.Below = &fs.Memory;
+    faulty.FailAt = k;
+    faulty.How = FaultyFileSystem::Fault::Partial;
+    UseFiles use(faulty);
+    CommandIo failed;
+    EXPECT_EQ(ExportRegister(fresh, failed), ExitProblems) << k;
+    EXPECT_FALSE(fs.Memory.Has("new.csv")) << k << " " << faulty.Log[k - 1].Kind;
+    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("new.csv"))) << k;
+  }
 }
 
 }  // namespace
