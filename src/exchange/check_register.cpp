@@ -9,6 +9,10 @@
 namespace {
 
 constexpr std::size_t BlockRecords = 4096;
+// Problem lines shown at the most: a file that is no register at all (100 GB
+// of zeros, say) must not grow the report without bound. The summary counts
+// every problem all the same.
+constexpr std::uint64_t MaxShownProblems = 10000;
 
 struct Tally {
   std::uint64_t Records = 0;
@@ -37,7 +41,8 @@ struct Checked {
 };
 
 void Problem(Checked& c, const std::string& what) {
-  c.Out += "позиция " + Num(c.Pos) + ", номер " + Num(c.Rec.Number) + ": " + what + "\n";
+  if (c.Counts.Problems < MaxShownProblems)
+    c.Out += "позиция " + Num(c.Pos) + ", номер " + Num(c.Rec.Number) + ": " + what + "\n";
   ++c.Counts.Problems;
 }
 
@@ -111,6 +116,8 @@ Scan CheckOpenRegister(Tally& tally, std::string& out) {
       ++tally.Records;
     }
   }
+  if (tally.Problems > MaxShownProblems)
+    out += "не показано ошибок: " + Num(tally.Problems - MaxShownProblems) + "\n";
   if (std::uint64_t piece = size % RecordSize; piece != 0) {
     out += "позиция " + Num(count) + ": неполная запись в конце файла, " + ByteCount(piece) + "\n";
     ++tally.Problems;

@@ -5,7 +5,7 @@
 
 bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) {
   BindRegisterPath(path);
-  if (!OpenRegister()) {
+  if (!(exclusive ? OpenRegister() : OpenRegisterToRead())) {
     io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
     return false;
   }

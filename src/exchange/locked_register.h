@@ -4,7 +4,8 @@
 #include "exchange/command_io.h"
 
 // The register of a companion command, open and locked for the command's
-// work: shared to read, exclusive to write.
+// work: opened to read only and locked shared, or opened to write and locked
+// exclusive.
 
 // Binds and opens the register at path (a system path) and takes its lock.
 // False, with the message in io and the register closed, when it is missing,

@@ -29,7 +29,7 @@ bool ReadOpenRegister(std::vector<StudentRec>& records) {
 bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& records, CommandIo& io) {
   records.clear();
   BindRegisterPath(path);
-  if (!OpenRegister()) {
+  if (!OpenRegisterToRead()) {
     io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
     return false;
   }

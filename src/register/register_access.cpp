@@ -63,6 +63,10 @@ bool OpenRegister() {
   return OpenRegisterAs(OpenMode::ReadWrite);
 }
 
+bool OpenRegisterToRead() {
+  return OpenRegisterAs(OpenMode::ReadOnly);
+}
+
 bool CloseRegister() {
   lockHeld = false;  // closing lets go of it
   return FileClose(RegisterFile.File);

@@ -41,6 +41,9 @@ bool SyncRegister();  // fdatasync of the open register
 
 // Opens the existing register for reading and writing.
 bool OpenRegister();
+// Opens it for reading only: the companion commands that only read also
+// read a register that may not be written, such as a backup copy.
+bool OpenRegisterToRead();
 bool CloseRegister();
 bool RegisterRecordCount(std::uint64_t& count);  // whole records in the open file
 bool SeekRecord(RecordPos pos);

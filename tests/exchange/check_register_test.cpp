@@ -4,9 +4,14 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
+#include "exchange/export_csv.h"
 #include "support/faulty_files.h"
+#include "support/harness.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -196,6 +201,44 @@ TEST(CheckRegister, ARegisterThatCannotBeReadExitsWithTwo) {
     EXPECT_FALSE(memory.Has(Reg) && !c.Present);
     EXPECT_EQ(memory.OpenHandles(), 0u);
   }
+}
+
+// A file that is no register at all must not grow the report without bound:
+// past 10,000 lines the rest are only counted.
+TEST(CheckRegister, ShowsTenThousandProblemsAndCountsTheRest) {
+  std::vector<StudentRec> recs = NumberedRecords(10500);
+  for (StudentRec& rec : recs) rec.Deleted = 2;
+  MemoryFileSystem memory;
+  memory.At(Reg) = RegisterBytes(recs);
+  Checked r = Check(memory);
+  EXPECT_EQ(r.Code, ExitProblems);
+  std::size_t lines = 0;
+  for (char ch : r.Io.Out) lines += ch == '\n';
+  EXPECT_EQ(lines, 10002u);
+  EXPECT_NE(r.Io.Out.find("позиция 9999, номер 10000: байт удаления 2"), std::string::npos);
+  EXPECT_EQ(r.Io.Out.find("позиция 10000,"), std::string::npos);
+  EXPECT_NE(r.Io.Out.find("\nне показано ошибок: 500\nзаписей: 10500, живых: 0, удалённых: 10500, ошибок: 10500\n"),
+            std::string::npos);
+}
+
+// A backup copy on read-only media, or a file of someone else's: the readers
+// among the companion commands open it to read only.
+TEST(CompanionReaders, CheckAndExportARegisterTheyMayNotWrite) {
+  TempDir dir;
+  OpenForEveryone(dir.Path().c_str());
+  const std::string image = RegisterBytes(CleanRegister());
+  WriteFileBytes(Reg, image);
+  chmod(Reg.c_str(), 0444);
+  EXPECT_TRUE(AsUnprivileged([] {
+    CommandIo checked;
+    CommandIo exported;
+    ExportOptions options;
+    return CheckRegister(Reg, checked) == ExitOk &&
+           checked.Out == "записей: 3, живых: 2, удалённых: 1, ошибок: 0\n" &&
+           ExportRegister(options, exported) == ExitOk &&
+           exported.Out.find("\r\n3,") != std::string::npos;
+  }));
+  EXPECT_EQ(ReadFileBytes(Reg), image);
 }
 
 }  // namespace
