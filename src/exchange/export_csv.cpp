@@ -1,5 +1,6 @@
 #include "exchange/export_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -32,12 +33,21 @@ struct GlyphTable {
 
 const GlyphTable glyphs;
 
-// One row built in place; a record's row is never longer than Room.
+// Rows written straight into the file's bytes; a row is never longer than
+// Room, which Begin makes sure of.
 struct RowWriter {
   static constexpr std::size_t Room = 1024;
   const ExportOptions& Options;
-  char Row[Room];
-  char* P = Row;
+  std::string& Out;
+  std::size_t Length = 0;  // of Out that holds rows
+  char* Row = nullptr;
+  char* P = nullptr;
+
+  void Begin() {
+    if (Out.size() - Length < Room) Out.resize(std::max(Out.size() * 2, Length + Room));
+    Row = Out.data() + Length;
+    P = Row;
+  }
 
   void Separate() {
     if (P != Row) *P++ = Options.Separator;
@@ -108,15 +118,15 @@ struct RowWriter {
     P += size;
   }
   void PutEmpty() { Separate(); }
-  void End(std::string& out) {
+  void End() {
     *P++ = '\r';
     *P++ = '\n';
-    out.append(Row, static_cast<std::size_t>(P - Row));
-    P = Row;
+    Length = static_cast<std::size_t>(P - Out.data());
   }
 };
 
-void PutRecord(RowWriter& row, const StudentRec& rec, std::string& out) {
+void PutRecord(RowWriter& row, const StudentRec& rec) {
+  row.Begin();
   if (row.Options.Deleted) row.PutName(rec.Deleted != 0 ? DeletedYes : DeletedNo);
   row.PutNumber(rec.Number);
   row.PutText(rec.SecName);
@@ -139,7 +149,7 @@ void PutRecord(RowWriter& row, const StudentRec& rec, std::string& out) {
     else
       row.PutNumber(rec.Marks[slotOf[k] - 1].Mark);
   }
-  row.End(out);
+  row.End();
 }
 
 }  // namespace
@@ -149,17 +159,20 @@ bool UsableSeparator(char c) {
 }
 
 std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options) {
-  std::string out;
-  out.reserve(256 + count * (options.Cp866 ? 110 : 170));
-  if (options.Bom && !options.Cp866) out += "\xEF\xBB\xBF";
-  RowWriter row{options, {}, nullptr};
-  row.P = row.Row;
+  std::string out(256 + count * (options.Cp866 ? 110 : 170), '\0');
+  RowWriter row{options, out};
+  if (options.Bom && !options.Cp866) {
+    std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
+    row.Length = 3;
+  }
+  row.Begin();
   for (int c = options.Deleted ? ColDeleted : ColNumber; c < ColumnCount; ++c)
     row.PutName(ColumnName(c));
-  row.End(out);
+  row.End();
   for (std::size_t i = 0; i < count; ++i) {
-    if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i], out);
+    if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i]);
   }
+  out.resize(row.Length);
   return out;
 }
 
