@@ -17,8 +17,14 @@ void FreeBlock(void* block);
 // write of the program than inside a read.
 void TouchPages(void* at, std::size_t bytes);
 
+// A block of at least bytes bytes kept for the whole run (the lookup's read
+// block): only its first use maps its pages. nullptr when memory runs out;
+// the next call tries again.
+void* KeptBlock(std::size_t bytes);
+
 // The seam for tests: from now on every block larger than bytes fails as if
-// memory had run out. LimitBlocks(NoBlockLimit) lifts the limit.
+// memory had run out, and the kept block is given back. LimitBlocks(NoBlockLimit)
+// lifts the limit.
 inline constexpr std::size_t NoBlockLimit = static_cast<std::size_t>(-1);
 void LimitBlocks(std::size_t bytes);
 

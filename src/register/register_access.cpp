@@ -17,6 +17,8 @@ namespace {
 
 // Records per read when scanning or loading: large blocks, not one read a record.
 constexpr std::size_t BlockRecords = 4096;
+// The lookup's first read, which a record near the front ends.
+constexpr std::size_t FirstReadRecords = 64;
 
 // Another copy holds a lock only for one write and its flush, so a short
 // wait nearly always gets it.
@@ -181,16 +183,18 @@ RecordPos FindRecord(std::uint16_t number) {
   if (!RegisterExists()) return NoRecord;
   if (!OpenForReading()) return NoRecord;
   RecordPos found = NoRecord;
-  // The block is not cleared, so a small file touches only the pages it fills;
-  // short of memory, a small block does.
-  Block<StudentRec> large(BlockRecords);
+  // The block is kept for the run and not cleared. Reads start small and
+  // double up to the whole block: a record near the front costs a small read.
+  // Short of memory, a small block of its own does.
+  auto* large = static_cast<StudentRec*>(KeptBlock(BlockRecords * RecordSize));
   StudentRec small[16];
-  StudentRec* block = large.Data() != nullptr ? large.Data() : small;
-  const std::size_t blockRecords = large.Data() != nullptr ? large.Size() : std::size(small);
+  StudentRec* block = large != nullptr ? large : small;
+  const std::size_t blockRecords = large != nullptr ? BlockRecords : std::size(small);
+  std::size_t want = blockRecords < FirstReadRecords ? blockRecords : FirstReadRecords;
   RecordPos pos = 0;
   for (;;) {
     std::size_t got = 0;
-    bool ok = FileRead(RegisterFile.File, block, blockRecords * RecordSize, got);
+    bool ok = FileRead(RegisterFile.File, block, want * RecordSize, got);
     std::size_t whole = got / RecordSize;
     for (std::size_t i = 0; i < whole; ++i) {
       if (block[i].Number == number && block[i].Deleted == 0) {
@@ -198,8 +202,9 @@ RecordPos FindRecord(std::uint16_t number) {
         break;
       }
     }
-    if (found != NoRecord || !ok || got < blockRecords * RecordSize || StopRequested()) break;
+    if (found != NoRecord || !ok || got < want * RecordSize || StopRequested()) break;
     pos += static_cast<RecordPos>(whole);
+    want = 2 * want < blockRecords ? 2 * want : blockRecords;
   }
   CloseRegister();
   return found;
