@@ -14,7 +14,7 @@ std::string Lower(std::string s) {
 
 std::string SeparatorProblem(const std::string& value) {
   if (value.size() == 1 && UsableSeparator(value[0])) return "";
-  return "разделитель — один знак ASCII, кроме кавычки, или табуляция";
+  return "разделитель — один знак ASCII, кроме кавычки и цифр, или табуляция";
 }
 
 std::string EncodingProblem(const std::string& value) {

@@ -13,6 +13,7 @@ enum class OpenMode {
   ReadOnly,        // an existing file, for reading only (a file to import that may not be written)
   CreateTruncate,  // create it, or empty an existing one
   CreateKeep,      // create it if missing; an existing one keeps its content
+  CreateNew,       // create it; fails when anything is there already, a link included
 };
 
 enum class LockResult { Locked, Busy, Unsupported, Failed };
@@ -44,7 +45,8 @@ struct FileSystem {
   // The directory entry of a newly created file on the disk: fsync of the directory that holds
   // path.
   virtual bool SyncDirectory(const std::string& path) = 0;
-  // Renames a file over another (for writing a whole file through a temporary one); Remove deletes
+  // Renames a file over another (for writing a whole file through a temporary one), which keeps
+  // the permissions of the file it replaces where the system has them; Remove deletes
   // a file.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual bool Remove(const std::string& path) = 0;

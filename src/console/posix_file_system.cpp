@@ -42,6 +42,8 @@ struct Posix final : FileSystem {
     // before the file is known to be a regular one.
     int flags = (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode == OpenMode::CreateTruncate || mode == OpenMode::CreateKeep) flags |= O_CREAT;
+    // O_EXCL also refuses a link at the name, so nothing can be redirected.
+    if (mode == OpenMode::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
     // A file under another system's lease answers so instead of waiting for
     // the lease to be broken; only a file can hold one, so the open may wait.
@@ -104,6 +106,12 @@ struct Posix final : FileSystem {
     return ok && closed;
   }
   bool Rename(const std::string& from, const std::string& to) override {
+    // The file put in place keeps the permissions of the one it replaces:
+    // a table readable by its owner alone stays so.
+    struct stat old;
+    if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::chmod(from.c_str(), old.st_mode & 07777) != 0)
+      return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }

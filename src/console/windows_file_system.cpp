@@ -44,7 +44,9 @@ struct Windows final : FileSystem {
     // Other openings may read, write, rename and delete, as on Linux.
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     bool existing = mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly;
-    DWORD disposition = existing ? OPEN_EXISTING : OPEN_ALWAYS;
+    DWORD disposition = existing                         ? OPEN_EXISTING
+                        : mode == OpenMode::CreateNew ? CREATE_NEW
+                                                      : OPEN_ALWAYS;
     DWORD access = mode == OpenMode::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     HANDLE h = ::CreateFileW(name.c_str(), access, share, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -155,7 +155,9 @@ void PutRecord(RowWriter& row, const StudentRec& rec) {
 }  // namespace
 
 bool UsableSeparator(char c) {
-  return c == '\t' || (c >= ' ' && c < 127 && c != '"');
+  // Number cells are never quoted, so a digit would split them.
+  bool digit = c >= '0' && c <= '9';
+  return c == '\t' || (c >= ' ' && c < 127 && c != '"' && !digit);
 }
 
 std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options) {
@@ -178,7 +180,7 @@ std::string RecordsCsv(const StudentRec* records, std::size_t count, const Expor
 
 int ExportRegister(const ExportOptions& options, CommandIo& io) {
   if (!UsableSeparator(options.Separator)) {
-    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки, или табуляция");
+    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки и цифр, или табуляция");
     return ExitProblems;
   }
   bool toFile = !options.Output.empty() && options.Output != "-";
@@ -197,9 +199,16 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
       io.Out += csv;
     return ExitOk;
   }
-  if (!ReplaceFile(options.Output, csv)) {
-    io.Errors.push_back("не удалось записать файл «" + options.Output + "»; он остался как был");
-    return ExitProblems;
+  switch (ReplaceFile(options.Output, csv)) {
+    case ReplaceResult::Done:
+      return ExitOk;
+    case ReplaceResult::NotFlushed:
+      io.Errors.push_back("файл «" + options.Output +
+                          "» записан, но не сохранён на диске надёжно: ошибка ввода-вывода");
+      return ExitProblems;
+    case ReplaceResult::Failed:
+      break;
   }
-  return ExitOk;
+  io.Errors.push_back("не удалось записать файл «" + options.Output + "»; он остался как был");
+  return ExitProblems;
 }

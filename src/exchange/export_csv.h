@@ -22,5 +22,5 @@ int ExportRegister(const ExportOptions& options, CommandIo& io);
 std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options);
 
 // A separator that a table file can have: a printable ASCII character other
-// than the quotation mark, or a tab.
+// than the quotation mark and the digits, or a tab.
 bool UsableSeparator(char c);

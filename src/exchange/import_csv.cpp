@@ -377,7 +377,7 @@ bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<S
 
 int ImportRegister(const ImportOptions& options, CommandIo& io) {
   if (options.Separator != 0 && !UsableSeparator(options.Separator)) {
-    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки, или табуляция");
+    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки и цифр, или табуляция");
     return ExitProblems;
   }
   std::string file;

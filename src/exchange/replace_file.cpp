@@ -2,15 +2,22 @@
 
 #include "console/file_layer.h"
 
-std::string ReplacementPath(const std::string& path) {
-  return path + ".qorvan-tmp";
-}
-
 namespace {
 
-bool WriteFlushed(const std::string& path, const std::string& bytes) {
+constexpr int ReplacementAttempts = 100;
+
+// Creates the temporary file under a name nobody uses, writes and flushes it.
+bool WriteFlushed(const std::string& path, const std::string& bytes, std::string& temporary) {
   FileHandle f;
-  if (!FileOpenPath(path, OpenMode::CreateTruncate, f)) return false;
+  int attempt = 0;
+  for (; attempt < ReplacementAttempts; ++attempt) {
+    temporary = ReplacementPath(path, attempt);
+    if (FileOpenPath(temporary, OpenMode::CreateNew, f)) break;
+  }
+  if (attempt == ReplacementAttempts) {
+    temporary.clear();
+    return false;
+  }
   bool ok = FileWrite(f, bytes.data(), bytes.size()) && FileSync(f);
   bool closed = FileClose(f);
   return ok && closed;
@@ -18,7 +25,11 @@ bool WriteFlushed(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+std::string ReplacementPath(const std::string& path, int attempt) {
+  return path + ".qorvan-tmp" + (attempt == 0 ? std::string() : std::to_string(attempt));
+}
+
+ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes) {
   // The path must be a regular file, or nothing yet: a device or a pipe
   // (/dev/stdout) is not to be renamed over. An empty file made here for
   // the test goes again if the rest fails.
@@ -26,17 +37,17 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
   bool made = false;
   if (!FileOpenPath(path, OpenMode::ReadWrite, probe)) {
     std::uint64_t size = 0;
-    if (!FileOpenPath(path, OpenMode::CreateKeep, probe)) return false;
+    if (!FileOpenPath(path, OpenMode::CreateKeep, probe)) return ReplaceResult::Failed;
     made = FileSize(probe, size) && size == 0;
   }
   bool closed = FileClose(probe);
-  std::string temporary = ReplacementPath(path);
-  if (closed && WriteFlushed(temporary, bytes) && Files().Rename(temporary, path)) {
-    // The rename is done; a failed directory flush cannot take it back.
-    FileSyncDirectoryPath(path);
-    return true;
+  std::string temporary;
+  if (closed && WriteFlushed(path, bytes, temporary) && Files().Rename(temporary, path)) {
+    // The rename cannot be taken back, but a failed flush of the folder is
+    // still a failed write: the old file may be back after a power cut.
+    return FileSyncDirectoryPath(path) ? ReplaceResult::Done : ReplaceResult::NotFlushed;
   }
-  if (closed) Files().Remove(temporary);
+  if (!temporary.empty()) Files().Remove(temporary);
   if (made) Files().Remove(path);
-  return false;
+  return ReplaceResult::Failed;
 }

@@ -116,7 +116,7 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
   const std::string exportUsage = "использование: qorvan export [OPTIONS] [OUTPUT]";
   const std::string undeleteUsage = "использование: qorvan undelete [OPTIONS] NUMBER";
   const std::string separator =
-      "--separator: разделитель — один знак ASCII, кроме кавычки, или табуляция";
+      "--separator: разделитель — один знак ASCII, кроме кавычки и цифр, или табуляция";
   const Case cases[] = {
       {{"foo"}, "неизвестная команда «foo»", top},
       {{"--foo"}, "неизвестный параметр «--foo»", top},
@@ -129,6 +129,7 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"export", "--separator", ";;"}, separator, exportUsage},
       {{"export", "--separator", "\""}, separator, exportUsage},
       {{"export", "--separator", "\n"}, separator, exportUsage},
+      {{"export", "--separator", "7"}, separator, exportUsage},
       {{"import", "--separator", "\xD1\x8F", "a.csv"},
        separator,
        "использование: qorvan import [OPTIONS] FILE"},

@@ -5,7 +5,13 @@
 #include "console/cp866.h"
 #include "exchange/replace_file.h"
 #include "exchange_fixture.h"
+#include "support/harness.h"
 #include "support/record_fixtures.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -73,11 +79,14 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
   EXPECT_EQ(Messages(io), "файл «./qorvan.dat» — это сам файл базы; выгрузка в него не делается\n");
   EXPECT_EQ(fs.Memory.At(Reg), before);
 
-  ExportOptions quote;
-  quote.Separator = '"';
-  io = {};
-  EXPECT_EQ(ExportRegister(quote, io), ExitProblems);
-  EXPECT_EQ(io.Out, "");
+  // The quotation mark, and a digit, which would split the number cells.
+  for (char refused : {'"', '1'}) {
+    ExportOptions quote;
+    quote.Separator = refused;
+    io = {};
+    EXPECT_EQ(ExportRegister(quote, io), ExitProblems);
+    EXPECT_EQ(io.Out, "");
+  }
 
   // Another copy holds the register.
   int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
@@ -131,10 +140,18 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     UseFiles use(faulty);
     CommandIo failed;
     int exit = ExportRegister(toFile, failed);
-    // A failed first look at the file is made good by the second.
-    bool harmless = kinds[k - 1].rfind("unlock", 0) == 0 || kinds[k - 1].rfind("syncdir", 0) == 0 ||
-                    kinds[k - 1] == "close qorvan.dat" || kinds[k - 1] == "open out.csv";
-    if (harmless) {
+    // A failed first look at the file is made good by the second, a
+    // temporary name that cannot be had by the next one.
+    bool harmless = kinds[k - 1].rfind("unlock", 0) == 0 || kinds[k - 1] == "close qorvan.dat" ||
+                    kinds[k - 1] == "open out.csv" || kinds[k - 1] == "open out.csv.qorvan-tmp";
+    if (kinds[k - 1].rfind("syncdir", 0) == 0) {
+      // The new file is in place, but its entry may not be on the disk: a
+      // failed write all the same.
+      EXPECT_EQ(exit, ExitProblems);
+      EXPECT_EQ(fs.Memory.At("out.csv"), onScreen.Out);
+      EXPECT_EQ(failed.Errors, std::vector<std::string>{"файл «out.csv» записан, но не сохранён на "
+                                                        "диске надёжно: ошибка ввода-вывода"});
+    } else if (harmless) {
       EXPECT_EQ(exit, ExitOk);
       EXPECT_EQ(fs.Memory.At("out.csv"), onScreen.Out);
     } else {
@@ -143,13 +160,15 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
       EXPECT_EQ(failed.Errors.size(), 1u);
     }
     EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv")));
+    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv", 1)));
     EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
     fs.Memory.At("out.csv") = "old";
   }
 
   // A new file that cannot be written whole is not left behind, empty or in
   // part: whichever of its operations fails after it was made (the 11th on:
-  // close, open, write, sync, close and rename).
+  // close, open, write, sync, close and rename). Only the temporary file's
+  // open is made good, by the next name.
   UseFiles again(fs.Memory);
   ExportOptions fresh;
   fresh.Output = "new.csv";
@@ -160,10 +179,39 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     faulty.How = FaultyFileSystem::Fault::Partial;
     UseFiles use(faulty);
     CommandIo failed;
-    EXPECT_EQ(ExportRegister(fresh, failed), ExitProblems) << k;
-    EXPECT_FALSE(fs.Memory.Has("new.csv")) << k << " " << faulty.Log[k - 1].Kind;
+    bool madeGood = k == 12;
+    EXPECT_EQ(ExportRegister(fresh, failed), madeGood ? ExitOk : ExitProblems) << k;
+    EXPECT_EQ(fs.Memory.Has("new.csv"), madeGood) << k << " " << faulty.Log[k - 1].Kind;
     EXPECT_FALSE(fs.Memory.Has(ReplacementPath("new.csv"))) << k;
+    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("new.csv", 1))) << k;
+    fs.Memory.Contents.erase("new.csv");
   }
 }
+
+#ifndef _WIN32
+// In a shared folder someone may put a link where the temporary file goes:
+// it is never written through, and the table replaced keeps its permissions.
+TEST(ExportRegister, WritesNoLinkAtTheTemporaryNameAndKeepsTheTablesMode) {
+  TempDir dir;
+  WriteFileBytes(Reg, Image({ExampleRecord()}));
+  WriteFileBytes("victim.txt", "precious");
+  ASSERT_EQ(symlink("victim.txt", ReplacementPath("out.csv").c_str()), 0);
+  WriteFileBytes("out.csv", "old");
+  ASSERT_EQ(chmod("out.csv", 0600), 0);
+  ExportOptions options;
+  options.Output = "out.csv";
+  CommandIo io;
+  ASSERT_EQ(ExportRegister(options, io), ExitOk);
+  CommandIo onScreen;
+  ASSERT_EQ(ExportRegister({}, onScreen), ExitOk);
+  EXPECT_EQ(ReadFileBytes("out.csv"), onScreen.Out);
+  EXPECT_EQ(ReadFileBytes("victim.txt"), "precious");
+  struct stat st;
+  ASSERT_EQ(lstat("out.csv", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(PathExists(ReplacementPath("out.csv", 1)));
+}
+#endif
 
 }  // namespace

@@ -88,8 +88,6 @@ struct Dialogue {
   std::function<bool()> Call = {};
   // Files that are as before or whole, never in part.
   std::vector<std::string> Whole = {};
-  // Whether a failed flush of a directory is reported as a failure.
-  bool DirectoryFlushReported = true;
 };
 
 struct Run {
@@ -188,7 +186,7 @@ void Sweep(const Dialogue& d) {
   // Before the last sync is done, a cut is a failure the command must report.
   std::size_t synced = 0;
   for (std::size_t i = 0; i < ops.size(); ++i)
-    if (ops[i].Kind == "sync" || (ops[i].Kind == "syncdir" && d.DirectoryFlushReported))
+    if (ops[i].Kind == "sync" || ops[i].Kind == "syncdir")
       synced = i + 1;
   EXPECT_GT(synced, 0u) << d.Name << ": nothing is ever synced";
 
@@ -351,9 +349,7 @@ TEST(CrashSweep, ImportTwelveRecords) {
          }});
 }
 
-// The table file goes whole through a temporary file, or not at all. A
-// failed flush of the folder after the rename is not reported: the file is
-// replaced by then.
+// The table file goes whole through a temporary file, or not at all.
 TEST(CrashSweep, ExportATableFileOverAnOldOne) {
   Dialogue d{"export a table file",
              {{Register, Records(9)}, {"table.csv", Table(2)}},
@@ -365,7 +361,6 @@ TEST(CrashSweep, ExportATableFileOverAnOldOne) {
                return ExportRegister({.Output = "table.csv"}, io) == ExitOk;
              }};
   d.Whole = {"table.csv"};
-  d.DirectoryFlushReported = false;
   Sweep(d);
 }
 

@@ -106,6 +106,7 @@ int CrashFileSystem::Open(const std::string& path, OpenMode mode) {
   auto it = names_.find(name);
   int id;
   if (it != names_.end()) {
+    if (mode == OpenMode::CreateNew) return -1;
     id = it->second;
     if (mode == OpenMode::CreateTruncate && !files_[static_cast<std::size_t>(id)].Current.empty())
       Apply(id, {0, {}, true});

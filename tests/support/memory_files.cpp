@@ -25,6 +25,7 @@ int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::string name = Normalise(path);
   if (name.empty() || name.back() == '/' || name == "." || name == "..") return -1;
   auto it = Contents.find(name);
+  if (it != Contents.end() && mode == OpenMode::CreateNew) return -1;
   if (it == Contents.end()) {
     if (mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly) return -1;
     it = Contents.emplace(name, std::string()).first;
