@@ -6,10 +6,15 @@
 // listing's copy of the register, the lookup's read block and the sort's
 // working arrays. They start on a page boundary, since a read into a
 // destination off a cache-line boundary is several times slower, and they
-// are not cleared.
+// are not cleared. Blocks of megabytes come straight from the system.
 
 // A block of at least bytes bytes, or nullptr when memory runs out.
 void* AllocateBlock(std::size_t bytes);
+// The same for a working array, of a sort or the like, that is given back
+// before its caller's: one kept region serves these. A block of the listing's
+// copy is no working array: a small register's copy would pay for the region.
+void* AllocateWorkBlock(std::size_t bytes);
+// Gives back a block of either kind.
 void FreeBlock(void* block);
 
 // Writes one byte in every page of bytes at at, so that a fresh block's pages
@@ -28,7 +33,7 @@ void* KeptBlock(std::size_t bytes);
 inline constexpr std::size_t NoBlockLimit = static_cast<std::size_t>(-1);
 void LimitBlocks(std::size_t bytes);
 
-// A block of count T (trivial types only), owned; Data() is nullptr when the
+// A working array of count T (trivial types only), owned; Data() is nullptr when the
 // block could not be had (count 0 has no block and counts as had).
 template <typename T>
 class Block {
@@ -42,7 +47,7 @@ class Block {
   // Drops what it held and tries for count items; false when memory ran out.
   bool Reset(std::size_t count) {
     FreeBlock(Items);
-    Items = count == 0 ? nullptr : static_cast<T*>(AllocateBlock(count * sizeof(T)));
+    Items = count == 0 ? nullptr : static_cast<T*>(AllocateWorkBlock(count * sizeof(T)));
     Count = Items == nullptr ? 0 : count;
     return count == 0 || Items != nullptr;
   }
