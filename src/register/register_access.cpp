@@ -28,6 +28,9 @@ constexpr int LockPollMilliseconds = 50;
 // Whether the open register holds a lock that is to be let go.
 bool lockHeld = false;
 
+// Whether the listing's copy lies in the lookup's kept block, which is not freed.
+bool recordArrayKept = false;
+
 bool OpenRegisterAs(OpenMode mode) {
   return FileOpenPath(RegisterFile.Path, mode, RegisterFile.File);
 }
@@ -147,9 +150,15 @@ bool LoadAll() {
   if (!OpenForReading()) return true;  // nothing to copy, and no word for it
   std::uint64_t count = 0;
   if (RegisterRecordCount(count) && count > 0) {
-    RecordArray = count <= SIZE_MAX / RecordSize
-                      ? static_cast<StudentRec*>(AllocateBlock(count * RecordSize))
-                      : nullptr;
+    // A register of at most a block's records goes into the lookup's kept
+    // block, whose pages an earlier lookup has mostly mapped already: the
+    // listing looks nothing up while it holds its copy.
+    if (count <= BlockRecords) {
+      RecordArray = static_cast<StudentRec*>(KeptBlock(BlockRecords * RecordSize));
+      recordArrayKept = RecordArray != nullptr;
+    }
+    if (RecordArray == nullptr && count <= SIZE_MAX / RecordSize)
+      RecordArray = static_cast<StudentRec*>(AllocateBlock(count * RecordSize));
     had = RecordArray != nullptr;
     if (had) {
       // A read that fails part way keeps the whole records read before it.
@@ -163,10 +172,7 @@ bool LoadAll() {
         if (!ok || got < want * RecordSize || StopRequested()) break;
       }
       RecordCount = loaded;
-      if (RecordCount == 0) {
-        FreeBlock(RecordArray);
-        RecordArray = nullptr;
-      }
+      if (RecordCount == 0) FreeAll();
     }
   }
   CloseRegister();
@@ -174,7 +180,8 @@ bool LoadAll() {
 }
 
 void FreeAll() {
-  FreeBlock(RecordArray);
+  if (!recordArrayKept) FreeBlock(RecordArray);
+  recordArrayKept = false;
   RecordArray = nullptr;
   RecordCount = 0;
 }
@@ -187,6 +194,7 @@ RecordPos FindRecord(std::uint16_t number) {
   // double up to the whole block: a record near the front costs a small read.
   // Short of memory, a small block of its own does.
   auto* large = static_cast<StudentRec*>(KeptBlock(BlockRecords * RecordSize));
+  if (large == RecordArray) large = nullptr;  // the listing's copy is in it
   StudentRec small[16];
   StudentRec* block = large != nullptr ? large : small;
   const std::size_t blockRecords = large != nullptr ? BlockRecords : std::size(small);

@@ -136,6 +136,30 @@ TEST(LoadAll, LoadsEveryRecordInFileOrder) {
   EXPECT_EQ(RecordArray, nullptr);
 }
 
+// A small register's copy shares its memory with the lookup's block; the
+// copy stays as loaded even when a lookup runs while it is held, and the
+// copies and lookups that follow read the file as it is then.
+TEST(LoadAll, ASmallCopyAndTheLookupDoNotOverwriteEachOther) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(100);
+  WriteRegister("qorvan.dat", records);
+  EXPECT_EQ(FindRecord(100), 99);
+  ASSERT_TRUE(LoadAll());
+  ASSERT_EQ(RecordCount, 100u);
+  std::vector<StudentRec> changed = NumberedRecords(100);
+  for (StudentRec& rec : changed) rec.Number = static_cast<std::uint16_t>(rec.Number + 1000);
+  WriteRegister("qorvan.dat", changed);
+  EXPECT_EQ(FindRecord(1100), 99);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ASSERT_EQ(RecordBytes(RecordArray[i]), RecordBytes(records[i])) << i;
+  FreeAll();
+  EXPECT_EQ(FindRecord(1001), 0);
+  ASSERT_TRUE(LoadAll());
+  ASSERT_EQ(RecordCount, 100u);
+  EXPECT_EQ(RecordBytes(RecordArray[99]), RecordBytes(changed[99]));
+}
+
 TEST(LoadAll, AReadFailingPartWayKeepsTheWholeRecordsBeforeIt) {
   TempDir dir;
   Bound bound;
