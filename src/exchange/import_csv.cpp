@@ -58,7 +58,11 @@ struct ByteOfChar {
   }
 };
 
-const ByteOfChar common;
+// Made on the first import, not at every start of the program.
+const ByteOfChar& CommonBytes() {
+  static const ByteOfChar table;
+  return table;
+}
 
 // The byte of any other character, or -1 and why it has none.
 int RareCharByte(char32_t c, std::string& problem) {
@@ -80,6 +84,7 @@ int RareCharByte(char32_t c, std::string& problem) {
 // problem says why it cannot be one.
 template <std::size_t N>
 bool CellText(std::string_view cell, bool cp866, FieldText<N>& field, std::string& problem) {
+  const ByteOfChar& common = CommonBytes();
   std::size_t length = 0;
   std::size_t pos = 0;
   while (pos < cell.size()) {
