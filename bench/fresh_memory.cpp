@@ -2,6 +2,8 @@
 
 #include <cstdlib>  // defines __GLIBC__ with glibc
 
+#include "register/record_block.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,6 +20,7 @@ void UseFreshMemory(bool fresh) {
 }
 
 void DropFreeMemory(bool cold) {
+  if (cold) GiveBackKeptBlocks();
 #if defined(__GLIBC__)
   if (cold) malloc_trim(0);
 #else

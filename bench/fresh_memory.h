@@ -10,9 +10,9 @@
 // given back when freed; warm ones UseFreshMemory(false): blocks stay.
 void UseFreshMemory(bool fresh);
 
-// Between the rounds of a cold benchmark, outside the timing: the allocator
-// gives the pages of its free memory back, so that a block it hands out again
-// from its free lists is fresh pages too. Does nothing when cold is false.
+// Between the rounds of a cold benchmark, outside the timing: the program's
+// kept blocks and the allocator's free memory are given back, so that every
+// block handed out again is fresh pages too. Does nothing when cold is false.
 void DropFreeMemory(bool cold);
 // The same within a timed round, the timing paused meanwhile.
 void DropFreeMemory(benchmark::State& state, bool cold);

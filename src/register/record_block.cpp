@@ -23,6 +23,9 @@ struct Mapped {
   std::size_t Bytes = 0;
 };
 Mapped mapped[8];
+// The last of them given back, kept for the next: a second listing of the
+// run then finds its pages mapped.
+Mapped spare;
 
 // The sort's working arrays, from 128 KB to 2 MB each, are cut from one
 // region of large pages kept for the run: each of them fresh from the
@@ -80,6 +83,11 @@ void* AllocateBlock(std::size_t bytes) {
   if (bytes >= LargeBlockBytes) {
     for (Mapped& m : mapped) {
       if (m.At != nullptr) continue;
+      if (spare.At != nullptr && spare.Bytes >= bytes) {
+        m = spare;
+        spare = {};
+        return m.At;
+      }
       m.At = MapLargeBlock(bytes);
       if (m.At == nullptr) break;
       m.Bytes = bytes;
@@ -101,7 +109,8 @@ void FreeBlock(void* block) {
   if (block == nullptr || ToScratch(block)) return;
   for (Mapped& m : mapped) {
     if (m.At != block) continue;
-    UnmapLargeBlock(m.At, m.Bytes);
+    UnmapLargeBlock(spare.At, spare.Bytes);
+    spare = m;
     m = {};
     return;
   }
@@ -124,9 +133,19 @@ void* KeptBlock(std::size_t bytes) {
   return kept.At;
 }
 
-void LimitBlocks(std::size_t bytes) {
-  limit = bytes;
+void GiveBackKeptBlocks() {
+  UnmapLargeBlock(spare.At, spare.Bytes);
+  spare = {};
   FreeBlock(kept.At);
   kept.At = nullptr;
   kept.Bytes = 0;
+  if (scratch.Count == 0) {
+    UnmapLargeBlock(scratch.At, ScratchBytes);
+    scratch = {};
+  }
+}
+
+void LimitBlocks(std::size_t bytes) {
+  limit = bytes;
+  GiveBackKeptBlocks();
 }

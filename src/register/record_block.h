@@ -27,9 +27,15 @@ void TouchPages(void* at, std::size_t bytes);
 // the next call tries again.
 void* KeptBlock(std::size_t bytes);
 
+// Gives back what is kept for reuse: the last large block given back, the
+// lookup's block, and the working arrays' region when no array is cut from
+// it. For the cold benchmarks, whose every round must start on fresh memory
+// as the program's first command does.
+void GiveBackKeptBlocks();
+
 // The seam for tests: from now on every block larger than bytes fails as if
-// memory had run out, and the kept block is given back. LimitBlocks(NoBlockLimit)
-// lifts the limit.
+// memory had run out, and what is kept for reuse is given back.
+// LimitBlocks(NoBlockLimit) lifts the limit.
 inline constexpr std::size_t NoBlockLimit = static_cast<std::size_t>(-1);
 void LimitBlocks(std::size_t bytes);
 
