@@ -298,11 +298,13 @@ bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
   return ok && closed;
 }
 
-// The register's whole records now; a missing register has none.
-std::uint64_t RegisterSize(const std::string& path) {
+// The register's whole records now; a missing register has none, and
+// opened tells whether it could be opened.
+std::uint64_t RegisterSize(const std::string& path, bool& opened) {
   std::uint64_t count = 0;
   BindRegisterPath(path);
-  if (!OpenRegister()) return 0;
+  opened = OpenRegister();
+  if (!opened) return 0;
   if (!RegisterRecordCount(count)) count = 0;
   CloseRegister();
   return count;
@@ -393,7 +395,8 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
     return ExitProblems;
   }
-  std::uint64_t have = RegisterSize(reg);
+  bool existed = false;
+  std::uint64_t have = RegisterSize(reg, existed);
   std::string full = "в базе записей " + std::to_string(have) + "; с " +
                      std::to_string(records.size()) + " новыми их стало бы больше " +
                      std::to_string(MaxRecords) + "; ничего не добавлено";
@@ -426,7 +429,8 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     case RegisterStatus::Failed:
       break;
   }
-  io.Errors.push_back("ошибка ввода-вывода при записи в файл базы «" + reg +
-                      "»; база осталась как была");
+  // A register made for the import may stay behind empty: it was not "as it was".
+  io.Errors.push_back("ошибка ввода-вывода при записи в файл базы «" + reg + "»; " +
+                      (existed ? "база осталась как была" : "ни одна запись не добавлена"));
   return ExitProblems;
 }

@@ -19,6 +19,36 @@ ImportOptions From(const std::string& input = In) {
   return o;
 }
 
+// An import of file into a register holding before (none when before is
+// null), its k-th file operation failing (none when k is 0).
+struct ImportRun {
+  int Exit = 0;
+  CommandIo Io;
+  bool Exists = false;
+  std::string Register;
+  std::vector<std::string> Ops;  // kind and path of every file operation
+  std::size_t OpenHandles = 0;
+};
+
+ImportRun RunImport(const std::string* before, const std::string& file, std::size_t k = 0,
+                    FaultyFileSystem::Fault how = FaultyFileSystem::Fault::Fail) {
+  InMemoryFiles fs;
+  if (before != nullptr) fs.Memory.At(Reg) = *before;
+  fs.Memory.At(In) = file;
+  FaultyFileSystem faulty;
+  faulty.Below = &fs.Memory;
+  faulty.FailAt = k;
+  faulty.How = how;
+  UseFiles use(faulty);
+  ImportRun run;
+  run.Exit = ImportRegister(From(), run.Io);
+  for (const auto& op : faulty.Log) run.Ops.push_back(op.Kind + " " + op.Path);
+  run.Exists = fs.Memory.Has(Reg);
+  if (run.Exists) run.Register = fs.Memory.At(Reg);
+  run.OpenHandles = fs.Memory.OpenHandles();
+  return run;
+}
+
 TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
   InMemoryFiles fs;
   fs.Memory.At(Reg) = Image(NumberedRecords(3)) + "stray";
@@ -211,47 +241,45 @@ TEST(ImportRegister, TheRegisterNeverPassesItsLastNumber) {
 TEST(ImportRegister, AFailingWriteLeavesTheRegisterAsBefore) {
   const std::string file = "Фамилия,Высшая математика\r\nИванов,5\r\nПетров,\r\n";
   const std::string before = Image(NumberedRecords(3));
-  std::vector<std::string> kinds;
-  std::string after;
-  {
-    InMemoryFiles fs;
-    fs.Memory.At(Reg) = before;
-    fs.Memory.At(In) = file;
-    FaultyFileSystem counting;
-    counting.Below = &fs.Memory;
-    UseFiles use(counting);
-    CommandIo io;
-    ASSERT_EQ(ImportRegister(From(), io), ExitOk);
-    for (const auto& op : counting.Log) kinds.push_back(op.Kind + " " + op.Path);
-    after = fs.Memory.At(Reg);
-  }
-  ASSERT_EQ(after.size(), before.size() + 2 * RecordSize);
-  for (std::size_t k = 1; k <= kinds.size(); ++k) {
+  const ImportRun good = RunImport(&before, file);
+  ASSERT_EQ(good.Exit, ExitOk);
+  ASSERT_EQ(good.Register.size(), before.size() + 2 * RecordSize);
+  for (std::size_t k = 1; k <= good.Ops.size(); ++k) {
     for (auto how : {FaultyFileSystem::Fault::Fail, FaultyFileSystem::Fault::Partial}) {
-      SCOPED_TRACE(std::to_string(k) + " " + kinds[k - 1] +
+      SCOPED_TRACE(std::to_string(k) + " " + good.Ops[k - 1] +
                    (how == FaultyFileSystem::Fault::Partial ? " in part" : ""));
-      InMemoryFiles fs;
-      fs.Memory.At(Reg) = before;
-      fs.Memory.At(In) = file;
-      FaultyFileSystem faulty;
-      faulty.Below = &fs.Memory;
-      faulty.FailAt = k;
-      faulty.How = how;
-      UseFiles use(faulty);
-      CommandIo io;
-      int exit = ImportRegister(From(), io);
-      const std::string& now = fs.Memory.At(Reg);
-      if (exit == ExitOk) {
-        EXPECT_EQ(now, after);
-        EXPECT_EQ(io.Out, "добавлено записей: 2, номера с 4 по 5\n");
+      const ImportRun run = RunImport(&before, file, k, how);
+      if (run.Exit == ExitOk) {
+        EXPECT_EQ(run.Register, good.Register);
+        EXPECT_EQ(run.Io.Out, "добавлено записей: 2, номера с 4 по 5\n");
       } else {
-        EXPECT_EQ(now, before);
-        EXPECT_EQ(io.Errors.size(), 1u) << Messages(io);
-        EXPECT_EQ(io.Out, "");
+        EXPECT_EQ(run.Register, before);
+        EXPECT_EQ(run.Io.Errors.size(), 1u) << Messages(run.Io);
+        EXPECT_EQ(run.Io.Out, "");
       }
-      EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+      EXPECT_EQ(run.OpenHandles, 0u);
     }
   }
+}
+
+// Into a register that the import itself makes: a failure leaves no record
+// (at most an empty register) and says that none was added, not that the
+// register stayed as it was.
+TEST(ImportRegister, AFailingWriteIntoANewRegisterAddsNoRecordAndSaysSo) {
+  const std::string file = "Фамилия\r\nИванов\r\nПетров\r\n";
+  const ImportRun good = RunImport(nullptr, file);
+  ASSERT_EQ(good.Exit, ExitOk);
+  int failures = 0;
+  for (std::size_t k = 1; k <= good.Ops.size(); ++k) {
+    SCOPED_TRACE(std::to_string(k) + " " + good.Ops[k - 1]);
+    const ImportRun run = RunImport(nullptr, file, k);
+    if (run.Exit == ExitOk) continue;
+    ++failures;
+    EXPECT_EQ(run.Register, "");
+    ASSERT_EQ(run.Io.Errors.size(), 1u) << Messages(run.Io);
+    EXPECT_EQ(run.Io.Errors[0].find("осталась как была"), std::string::npos) << run.Io.Errors[0];
+  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST(ImportRegister, WaitsForAnotherCopyAndGivesUp) {
