@@ -15,8 +15,10 @@ std::uint64_t RecordCount = 0;
 
 namespace {
 
-// Records per read when scanning or loading: large blocks, not one read a record.
-constexpr std::size_t BlockRecords = 4096;
+// Records per read when scanning or loading: large blocks, not one read a
+// record, yet small enough (about 114 KB) to stay in the processor's cache
+// and to map few fresh pages.
+constexpr std::size_t BlockRecords = 1024;
 // The lookup's first read, which a record near the front ends.
 constexpr std::size_t FirstReadRecords = 64;
 
