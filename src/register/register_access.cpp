@@ -30,9 +30,6 @@ constexpr int LockPollMilliseconds = 50;
 // Whether the open register holds a lock that is to be let go.
 bool lockHeld = false;
 
-// Whether the listing's copy lies in the lookup's kept block, which is not freed.
-bool recordArrayKept = false;
-
 bool OpenRegisterAs(OpenMode mode) {
   return FileOpenPath(RegisterFile.Path, mode, RegisterFile.File);
 }
@@ -152,14 +149,7 @@ bool LoadAll() {
   if (!OpenForReading()) return true;  // nothing to copy, and no word for it
   std::uint64_t count = 0;
   if (RegisterRecordCount(count) && count > 0) {
-    // A register of at most a block's records goes into the lookup's kept
-    // block, whose pages an earlier lookup has mostly mapped already: the
-    // listing looks nothing up while it holds its copy.
-    if (count <= BlockRecords) {
-      RecordArray = static_cast<StudentRec*>(KeptBlock(BlockRecords * RecordSize));
-      recordArrayKept = RecordArray != nullptr;
-    }
-    if (RecordArray == nullptr && count <= SIZE_MAX / RecordSize)
+    if (count <= SIZE_MAX / RecordSize)
       RecordArray = static_cast<StudentRec*>(AllocateBlock(count * RecordSize));
     had = RecordArray != nullptr;
     if (had) {
@@ -182,8 +172,7 @@ bool LoadAll() {
 }
 
 void FreeAll() {
-  if (!recordArrayKept) FreeBlock(RecordArray);
-  recordArrayKept = false;
+  FreeBlock(RecordArray);
   RecordArray = nullptr;
   RecordCount = 0;
 }
@@ -196,7 +185,6 @@ RecordPos FindRecord(std::uint16_t number) {
   // double up to the whole block: a record near the front costs a small read.
   // Short of memory, a small block of its own does.
   auto* large = static_cast<StudentRec*>(KeptBlock(BlockRecords * RecordSize));
-  if (large == RecordArray) large = nullptr;  // the listing's copy is in it
   StudentRec small[16];
   StudentRec* block = large != nullptr ? large : small;
   const std::size_t blockRecords = large != nullptr ? BlockRecords : std::size(small);

@@ -136,9 +136,8 @@ TEST(LoadAll, LoadsEveryRecordInFileOrder) {
   EXPECT_EQ(RecordArray, nullptr);
 }
 
-// A small register's copy shares its memory with the lookup's block; the
-// copy stays as loaded even when a lookup runs while it is held, and the
-// copies and lookups that follow read the file as it is then.
+// The listing's copy stays as loaded even when a lookup runs while it is
+// held, and the copies and lookups that follow read the file as it is then.
 TEST(LoadAll, ASmallCopyAndTheLookupDoNotOverwriteEachOther) {
   TempDir dir;
   Bound bound;
