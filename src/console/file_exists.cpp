@@ -3,8 +3,11 @@
 #include "console/file_layer.h"
 
 bool FileExists(const Text& name) {
-  if (name.empty()) return true;
+  return name.empty() || FilePathExists(SystemPath(name));
+}
+
+bool FilePathExists(const std::string& path) {
   FileHandle f;
-  if (!FileOpen(name, OpenMode::ReadWrite, f)) return false;
+  if (!FileOpenPath(path, OpenMode::ReadWrite, f)) return false;
   return FileClose(f);
 }

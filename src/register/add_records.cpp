@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/file_exists.h"
 #include "console/prompts.h"
 #include "register/input_record.h"
 #include "register/io_message.h"
@@ -16,7 +15,7 @@ namespace {
 // tells how many whole records it holds.
 bool OpenToAdd(std::uint64_t& count) {
   count = 0;
-  if (FileExists(RegisterName)) return OpenRegister() && RegisterRecordCount(count);
+  if (RegisterExists()) return OpenRegister() && RegisterRecordCount(count);
   return CreateForAppend(count) && FileSyncDirectoryPath(RegisterFile.Path);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/file_exists.h"
 #include "register/record_block.h"
 
 RegisterHandle RegisterFile;
@@ -43,22 +44,18 @@ bool OpenForReading() {
   return true;
 }
 
-bool RegisterExists() {
-  FileHandle f;
-  if (!FileOpenPath(RegisterFile.Path, OpenMode::ReadWrite, f)) return false;
-  return FileClose(f);
-}
-
 }  // namespace
 
+bool RegisterExists() {
+  return FilePathExists(RegisterFile.Path);
+}
+
 void BindRegister() {
-  RegisterFile.Name = RegisterName;
   RegisterFile.Path = SystemPath(RegisterName);
   RegisterFile.File = FileHandle{};
 }
 
 void BindRegisterPath(const std::string& systemPath) {
-  RegisterFile.Name = systemPath;
   RegisterFile.Path = systemPath;
   RegisterFile.File = FileHandle{};
 }
@@ -139,8 +136,7 @@ bool OpenForAppend(std::uint64_t& count) {
 
 bool CreateForAppend(std::uint64_t& count) {
   count = 0;
-  return FileOpen(RegisterFile.Name, OpenMode::CreateKeep, RegisterFile.File) &&
-         PositionForAppend(count);
+  return OpenRegisterAs(OpenMode::CreateKeep) && PositionForAppend(count);
 }
 
 bool LoadAll() {

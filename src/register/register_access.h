@@ -10,7 +10,6 @@
 // OpenForAppend and OpenRegister, whose caller closes it.
 
 struct RegisterHandle {
-  Text Name;         // as bound
   std::string Path;  // the path the operating system gets
   FileHandle File;
 };
@@ -28,6 +27,8 @@ void BindRegister();
 // Binds RegisterFile to a path of the operating system as given (UTF-8, no 79-character cut): the
 // companion commands' -f FILE.
 void BindRegisterPath(const std::string& systemPath);
+// True if the bound register can be opened for reading and writing.
+bool RegisterExists();
 
 // Another copy of the program may work on the same register: a write takes
 // the exclusive lock around the write alone, a reader the shared lock while
