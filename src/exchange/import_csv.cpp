@@ -298,13 +298,11 @@ bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
   return ok && closed;
 }
 
-// The register's whole records now; a missing register has none, and
-// opened tells whether it could be opened.
-std::uint64_t RegisterSize(const std::string& path, bool& opened) {
+// The register's whole records now; a missing register has none.
+std::uint64_t RegisterSize(const std::string& path) {
   std::uint64_t count = 0;
   BindRegisterPath(path);
-  opened = OpenRegister();
-  if (!opened) return 0;
+  if (!OpenRegister()) return 0;
   if (!RegisterRecordCount(count)) count = 0;
   CloseRegister();
   return count;
@@ -395,8 +393,7 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
     return ExitProblems;
   }
-  bool existed = false;
-  std::uint64_t have = RegisterSize(reg, existed);
+  std::uint64_t have = RegisterSize(reg);
   std::string full = "в базе записей " + std::to_string(have) + "; с " +
                      std::to_string(records.size()) + " новыми их стало бы больше " +
                      std::to_string(MaxRecords) + "; ничего не добавлено";
@@ -414,7 +411,8 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     return ExitOk;
   }
   std::uint16_t first = 0;
-  switch (AppendRecords(records.data(), records.size(), first)) {
+  bool made = false;
+  switch (AppendRecords(records.data(), records.size(), first, &made)) {
     case RegisterStatus::Done:
       io.Out += "добавлено записей: " + std::to_string(records.size()) + ", " +
                 NumbersText(first, records.size()) + "\n";
@@ -431,6 +429,6 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
   }
   // A register made for the import may stay behind empty: it was not "as it was".
   io.Errors.push_back("ошибка ввода-вывода при записи в файл базы «" + reg + "»; " +
-                      (existed ? "база осталась как была" : "ни одна запись не добавлена"));
+                      (made ? "ни одна запись не добавлена" : "база осталась как была"));
   return ExitProblems;
 }

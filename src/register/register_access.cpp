@@ -265,9 +265,11 @@ RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number) {
   return AppendLocked(&rec, 1, number, CutBack::OnFailedFlush);
 }
 
-RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber) {
+RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
+                             bool* made) {
   firstNumber = 0;
   bool existed = RegisterExists();
+  if (made != nullptr) *made = !existed;
   if (!OpenRegisterAs(existed ? OpenMode::ReadWrite : OpenMode::CreateKeep))
     return RegisterStatus::Failed;
   RegisterStatus status = RegisterStatus::Failed;

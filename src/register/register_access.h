@@ -67,8 +67,10 @@ inline constexpr std::uint64_t MaxRecords = 65535;
 // it), numbering them on from it (Number = position + 1), flushed; creates the register when
 // missing (and syncs its directory). All or nothing: when a write or the flush fails, the file is
 // cut back to the length it had. Full when the register would pass MaxRecords. firstNumber gets the
-// Number of the first appended record. Leaves the register closed.
-RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber);
+// Number of the first appended record; made, when given, whether the register was missing (a
+// failure may then leave it behind empty). Leaves the register closed.
+RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
+                             bool* made = nullptr);
 
 // The same on the open register for the add command: a failed write leaves
 // its piece behind (no record: the next append writes over it), only a failed
