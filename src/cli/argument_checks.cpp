@@ -27,20 +27,30 @@ bool IsCp866Encoding(const std::string& value) {
   return Lower(value) == "cp866";
 }
 
-std::string RecordNumberProblem(const std::string& value) {
-  static const std::string reason = "номер записи — целое число от 0 до 65535";
-  if (value.empty()) return reason;
+namespace {
+
+// Decimal digits only, 0 to 65535.
+bool ParseRecordNumber(const std::string& value, std::uint16_t& number) {
+  if (value.empty()) return false;
   std::uint32_t n = 0;
   for (char c : value) {
-    if (c < '0' || c > '9') return reason;
+    if (c < '0' || c > '9') return false;
     n = n * 10 + static_cast<std::uint32_t>(c - '0');
-    if (n > 65535) return reason;
+    if (n > 65535) return false;
   }
-  return "";
+  number = static_cast<std::uint16_t>(n);
+  return true;
+}
+
+}  // namespace
+
+std::string RecordNumberProblem(const std::string& value) {
+  std::uint16_t n = 0;
+  return ParseRecordNumber(value, n) ? "" : "номер записи — целое число от 0 до 65535";
 }
 
 std::uint16_t RecordNumberValue(const std::string& value) {
-  std::uint32_t n = 0;
-  for (char c : value) n = n * 10 + static_cast<std::uint32_t>(c - '0');
-  return static_cast<std::uint16_t>(n);
+  std::uint16_t n = 0;
+  ParseRecordNumber(value, n);
+  return n;
 }

@@ -22,14 +22,10 @@ struct Tally {
   std::vector<std::uint64_t> LiveAt = std::vector<std::uint64_t>(65536, 0);
 };
 
-std::string Num(std::uint64_t n) {
-  return std::to_string(n);
-}
-
 // "1 байт", "2 байта", "5 байт", "22 байта", "113 байт".
 std::string ByteCount(std::uint64_t n) {
   bool few = n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 12 && n % 100 <= 14);
-  return Num(n) + (few ? " байта" : " байт");
+  return std::to_string(n) + (few ? " байта" : " байт");
 }
 
 // One record under check and where its problems go.
@@ -42,33 +38,35 @@ struct Checked {
 
 void Problem(Checked& c, const std::string& what) {
   if (c.Counts.Problems < MaxShownProblems)
-    c.Out += "позиция " + Num(c.Pos) + ", номер " + Num(c.Rec.Number) + ": " + what + "\n";
+    c.Out += "позиция " + std::to_string(c.Pos) + ", номер " + std::to_string(c.Rec.Number) + ": " +
+             what + "\n";
   ++c.Counts.Problems;
 }
 
 void CheckLength(Checked& c, const char* field, std::uint8_t len, std::size_t capacity) {
   if (len > capacity)
-    Problem(c, "длина поля «" + std::string(field) + "» " + Num(len) + ", больше его ёмкости " +
-                   Num(capacity));
+    Problem(c, "длина поля «" + std::string(field) + "» " + std::to_string(len) +
+                   ", больше его ёмкости " + std::to_string(capacity));
 }
 
 // Built only for a problem: a check of every slot of every record must not
 // make a text for each.
 std::string Slot(int slot) {
-  return "в ячейке оценок " + Num(slot + 1) + " ";
+  return "в ячейке оценок " + std::to_string(slot + 1) + " ";
 }
 
 void CheckMarks(Checked& c) {
   for (int slot = 0; slot < SlotCount; ++slot) {
     const MarkSlot& m = c.Rec.Marks[slot];
     if (m.Subject > SubjectCount)
-      Problem(c, Slot(slot) + "предмет " + Num(m.Subject) + ", больше " + Num(SubjectCount));
-    if (m.Mark > 15) Problem(c, Slot(slot) + "оценка " + Num(m.Mark) + ", больше 15");
+      Problem(c, Slot(slot) + "предмет " + std::to_string(m.Subject) + ", больше " +
+                     std::to_string(SubjectCount));
+    if (m.Mark > 15) Problem(c, Slot(slot) + "оценка " + std::to_string(m.Mark) + ", больше 15");
     if (m.Subject == 0) continue;
     for (int earlier = 0; earlier < slot; ++earlier) {
       if (c.Rec.Marks[earlier].Subject != m.Subject) continue;
-      Problem(c, "предмет " + Num(m.Subject) + " стоит в ячейках " + Num(earlier + 1) + " и " +
-                     Num(slot + 1));
+      Problem(c, "предмет " + std::to_string(m.Subject) + " стоит в ячейках " +
+                     std::to_string(earlier + 1) + " и " + std::to_string(slot + 1));
       break;
     }
   }
@@ -76,7 +74,8 @@ void CheckMarks(Checked& c) {
 
 void CheckRecord(Checked c) {
   const StudentRec& rec = c.Rec;
-  if (rec.Deleted > 1) Problem(c, "байт удаления " + Num(rec.Deleted) + ", а не 0 или 1");
+  if (rec.Deleted > 1)
+    Problem(c, "байт удаления " + std::to_string(rec.Deleted) + ", а не 0 или 1");
   CheckLength(c, "Фамилия", rec.SecName.Len, sizeof rec.SecName.Chars);
   CheckLength(c, "Имя", rec.Name.Len, sizeof rec.Name.Chars);
   CheckLength(c, "Отчество", rec.Patronymic.Len, sizeof rec.Patronymic.Chars);
@@ -84,14 +83,14 @@ void CheckRecord(Checked c) {
   CheckLength(c, "Группа", rec.Group.Len, sizeof rec.Group.Chars);
   CheckMarks(c);
   if (rec.Number != c.Pos + 1)
-    Problem(c, "номер не равен позиции плюс один (" + Num(c.Pos + 1) + ")");
+    Problem(c, "номер не равен позиции плюс один (" + std::to_string(c.Pos + 1) + ")");
   if (rec.Deleted != 0) {
     ++c.Counts.Deleted;
     return;
   }
   std::uint64_t& first = c.Counts.LiveAt[rec.Number];
   if (first != 0)
-    Problem(c, "этот номер уже носит живая запись на позиции " + Num(first - 1));
+    Problem(c, "этот номер уже носит живая запись на позиции " + std::to_string(first - 1));
   else
     first = c.Pos + 1;
 }
@@ -117,9 +116,10 @@ Scan CheckOpenRegister(Tally& tally, std::string& out) {
     }
   }
   if (tally.Problems > MaxShownProblems)
-    out += "не показано ошибок: " + Num(tally.Problems - MaxShownProblems) + "\n";
+    out += "не показано ошибок: " + std::to_string(tally.Problems - MaxShownProblems) + "\n";
   if (std::uint64_t piece = size % RecordSize; piece != 0) {
-    out += "позиция " + Num(count) + ": неполная запись в конце файла, " + ByteCount(piece) + "\n";
+    out += "позиция " + std::to_string(count) + ": неполная запись в конце файла, " +
+           ByteCount(piece) + "\n";
     ++tally.Problems;
   }
   return Scan::Done;
@@ -137,7 +137,9 @@ int CheckRegister(const std::string& registerPath, CommandIo& io) {
     return ExitUsage;
   }
   io.Out += report;
-  io.Out += "записей: " + Num(tally.Records) + ", живых: " + Num(tally.Records - tally.Deleted) +
-            ", удалённых: " + Num(tally.Deleted) + ", ошибок: " + Num(tally.Problems) + "\n";
+  io.Out += "записей: " + std::to_string(tally.Records) +
+            ", живых: " + std::to_string(tally.Records - tally.Deleted) +
+            ", удалённых: " + std::to_string(tally.Deleted) +
+            ", ошибок: " + std::to_string(tally.Problems) + "\n";
   return tally.Problems == 0 ? ExitOk : ExitProblems;
 }

@@ -153,8 +153,7 @@ namespace {
 // The line of the byte at pos, counted on from the line of the byte at from.
 std::size_t LineAt(std::string_view data, std::size_t from, std::size_t line, std::size_t pos) {
   for (std::size_t i = from; i < pos; ++i) {
-    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')))
-      ++line;
+    if (data[i] == '\n' || LoneCr(data, i)) ++line;
   }
   return line;
 }

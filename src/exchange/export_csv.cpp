@@ -180,7 +180,7 @@ std::string RecordsCsv(const StudentRec* records, std::size_t count, const Expor
 
 int ExportRegister(const ExportOptions& options, CommandIo& io) {
   if (!UsableSeparator(options.Separator)) {
-    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки и цифр, или табуляция");
+    io.Errors.push_back(SeparatorRule);
     return ExitProblems;
   }
   bool toFile = !options.Output.empty() && options.Output != "-";

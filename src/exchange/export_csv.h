@@ -6,8 +6,8 @@
 #include "register/student_rec.h"
 
 struct ExportOptions {
-  std::string RegisterPath = "qorvan.dat";  // system path
-  std::string Output;                       // "" or "-": standard output (CommandIo::Out)
+  std::string RegisterPath = RegisterNameUtf8;  // system path
+  std::string Output;                           // "" or "-": standard output (CommandIo::Out)
   char Separator = ',';
   bool Bom = false;      // UTF-8 byte-order mark
   bool Cp866 = false;    // encoding cp866 instead of utf-8
@@ -24,3 +24,6 @@ std::string RecordsCsv(const StudentRec* records, std::size_t count, const Expor
 // A separator that a table file can have: a printable ASCII character other
 // than the quotation mark and the digits, or a tab.
 bool UsableSeparator(char c);
+// What a command says of a separator that UsableSeparator refuses.
+inline constexpr const char* SeparatorRule =
+    "разделителем может быть знак ASCII, кроме кавычки и цифр, или табуляция";

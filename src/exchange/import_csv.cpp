@@ -11,6 +11,7 @@
 #include "exchange/csv_reader.h"
 #include "exchange/export_csv.h"
 #include "exchange/register_records.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 
 namespace {
@@ -382,7 +383,7 @@ bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<S
 
 int ImportRegister(const ImportOptions& options, CommandIo& io) {
   if (options.Separator != 0 && !UsableSeparator(options.Separator)) {
-    io.Errors.push_back("разделителем может быть знак ASCII, кроме кавычки и цифр, или табуляция");
+    io.Errors.push_back(SeparatorRule);
     return ExitProblems;
   }
   std::string file;

@@ -7,7 +7,7 @@
 #include "register/student_rec.h"
 
 struct ImportOptions {
-  std::string RegisterPath = "qorvan.dat";
+  std::string RegisterPath = RegisterNameUtf8;
   std::string Input;  // the CSV file's system path ("-" = standard input is not required)
   bool DryRun = false;
   char Separator = 0;  // 0: detected from the header (',' or ';')

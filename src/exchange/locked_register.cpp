@@ -1,6 +1,6 @@
 #include "exchange/locked_register.h"
 
-#include "exchange/register_records.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 
 bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) {

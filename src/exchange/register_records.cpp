@@ -1,6 +1,7 @@
 #include "exchange/register_records.h"
 
 #include "console/console.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 
 namespace {

@@ -9,7 +9,3 @@
 // a trailing piece is left out. False, with the message in io, when the
 // register is missing or cannot be read.
 bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& records, CommandIo& io);
-
-// The message of a register that another copy of the program holds.
-inline constexpr const char* BusyMessage =
-    "Файл базы занят другой копией программы, повторите позже";

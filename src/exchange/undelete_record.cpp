@@ -39,10 +39,6 @@ bool FindNumber(std::uint16_t number, Found& found) {
   }
 }
 
-std::string Num(std::int64_t n) {
-  return std::to_string(n);
-}
-
 // Refuses, or undeletes the one deleted record found; ExitOk when it is on the disk.
 int Undelete(std::uint16_t number, Found& found, const std::string& path, CommandIo& io) {
   if (!FindNumber(number, found)) {
@@ -50,20 +46,21 @@ int Undelete(std::uint16_t number, Found& found, const std::string& path, Comman
     return ExitProblems;
   }
   if (found.Live != NoRecord) {
-    io.Errors.push_back("номер " + Num(number) + " уже носит живая запись (позиция " +
-                        Num(found.Live) + "); ничего не изменено");
+    io.Errors.push_back("номер " + std::to_string(number) + " уже носит живая запись (позиция " +
+                        std::to_string(found.Live) + "); ничего не изменено");
     return ExitProblems;
   }
   if (found.Deleted.empty()) {
-    io.Errors.push_back("нет удалённой записи с номером " + Num(number));
+    io.Errors.push_back("нет удалённой записи с номером " + std::to_string(number));
     return ExitProblems;
   }
   if (found.Deleted.size() > 1) {
     // Which of them is meant cannot be told; qorvan check shows the register's damage.
     std::string where;
-    for (RecordPos p : found.Deleted) where += (where.empty() ? "" : ", ") + Num(p);
-    io.Errors.push_back("номер " + Num(number) + " носят несколько удалённых записей (позиции " +
-                        where + "); ничего не изменено");
+    for (RecordPos p : found.Deleted) where += (where.empty() ? "" : ", ") + std::to_string(p);
+    io.Errors.push_back("номер " + std::to_string(number) +
+                        " носят несколько удалённых записей (позиции " + where +
+                        "); ничего не изменено");
     return ExitProblems;
   }
   // The Deleted byte is the record's first byte: only it is written.

@@ -10,8 +10,7 @@ void WriteIoErrorLine() {
 }
 
 void WriteBusyLine() {
-  static const Text message =
-      Utf8ToCp866("Файл базы занят другой копией программы, повторите позже");
+  static const Text message = Utf8ToCp866(BusyMessage);
   Write(message);
   WriteLine();
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include "register/register_access.h"
 
+// The words for a register that another copy of the program holds.
+inline constexpr const char* BusyMessage =
+    "Файл базы занят другой копией программы, повторите позже";
+
 // The one line that reports a failed file operation of a command.
 void WriteIoErrorLine();
 // The line "Файл базы занят другой копией программы, повторите позже": the
