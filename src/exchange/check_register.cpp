@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t BlockRecords = 4096;
 // Problem lines shown at the most: a file that is no register at all (100 GB
 // of zeros, say) must not grow the report without bound. The summary counts
 // every problem all the same.
@@ -102,14 +101,14 @@ Scan CheckOpenRegister(Tally& tally, std::string& out) {
   std::uint64_t size = 0;
   if (!FileSize(RegisterFile.File, size) || !SeekRecord(0)) return Scan::Failed;
   std::uint64_t count = size / RecordSize;
-  std::vector<StudentRec> block(BlockRecords);
+  std::vector<StudentRec> block(RecordsPerRead);
   while (tally.Records < count) {
     std::uint64_t want =
-        count - tally.Records < BlockRecords ? count - tally.Records : BlockRecords;
-    std::size_t got = 0;
-    if (!FileRead(RegisterFile.File, block.data(), want * RecordSize, got)) return Scan::Failed;
+        count - tally.Records < RecordsPerRead ? count - tally.Records : RecordsPerRead;
+    std::size_t whole = 0;
+    if (!ReadRecords(block.data(), want, whole)) return Scan::Failed;
     // A register that shrank under the lock is no register this check can trust.
-    if (got < want * RecordSize) return Scan::Failed;
+    if (whole < want) return Scan::Failed;
     for (std::size_t i = 0; i < want; ++i) {
       CheckRecord(Checked{block[i], tally.Records, tally, out});
       ++tally.Records;

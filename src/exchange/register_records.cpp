@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t BlockRecords = 4096;
-
 bool ReadOpenRegister(std::vector<StudentRec>& records) {
   std::uint64_t count = 0;
   if (!RegisterRecordCount(count) || !SeekRecord(0)) return false;
@@ -15,11 +13,11 @@ bool ReadOpenRegister(std::vector<StudentRec>& records) {
   std::uint64_t done = 0;
   while (done < count) {
     if (StopRequested()) return false;
-    std::size_t want = count - done < BlockRecords ? count - done : BlockRecords;
-    std::size_t got = 0;
-    if (!FileRead(RegisterFile.File, records.data() + done, want * RecordSize, got)) return false;
-    done += got / RecordSize;
-    if (got < want * RecordSize) break;  // shorter than it was: keep the whole records read
+    std::size_t want = count - done < RecordsPerRead ? count - done : RecordsPerRead;
+    std::size_t whole = 0;
+    if (!ReadRecords(records.data() + done, want, whole)) return false;
+    done += whole;
+    if (whole < want) break;  // shorter than it was: keep the whole records read
   }
   records.resize(done);
   return true;

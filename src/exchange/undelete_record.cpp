@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t BlockRecords = 4096;
-
 struct Found {
   RecordPos Live = NoRecord;
   std::vector<RecordPos> Deleted;
@@ -20,12 +18,11 @@ struct Found {
 // Every record of the open register that has the number, live or deleted.
 bool FindNumber(std::uint16_t number, Found& found) {
   if (!SeekRecord(0)) return false;
-  std::vector<StudentRec> block(BlockRecords);
+  std::vector<StudentRec> block(RecordsPerRead);
   RecordPos pos = 0;
   for (;;) {
-    std::size_t got = 0;
-    if (!FileRead(RegisterFile.File, block.data(), BlockRecords * RecordSize, got)) return false;
-    std::size_t whole = got / RecordSize;
+    std::size_t whole = 0;
+    if (!ReadRecords(block.data(), block.size(), whole)) return false;
     for (std::size_t i = 0; i < whole; ++i, ++pos) {
       if (block[i].Number != number) continue;
       if (block[i].Deleted == 0) {
@@ -35,7 +32,7 @@ bool FindNumber(std::uint16_t number, Found& found) {
         found.Deleted.push_back(pos);
       }
     }
-    if (got < BlockRecords * RecordSize) return true;
+    if (whole < block.size()) return true;
   }
 }
 

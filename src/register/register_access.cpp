@@ -16,10 +16,7 @@ std::uint64_t RecordCount = 0;
 
 namespace {
 
-// Records per read when scanning or loading: large blocks, not one read a
-// record, yet small enough (about 114 KB) to stay in the processor's cache
-// and to map few fresh pages.
-constexpr std::size_t BlockRecords = 1024;
+constexpr std::size_t BlockRecords = RecordsPerRead;
 // The lookup's first read, which a record near the front ends.
 constexpr std::size_t FirstReadRecords = 64;
 
@@ -117,6 +114,13 @@ bool ReadRecord(StudentRec& rec) {
   return FileRead(RegisterFile.File, &rec, RecordSize, got) && got == RecordSize;
 }
 
+bool ReadRecords(StudentRec* into, std::size_t count, std::size_t& whole) {
+  std::size_t got = 0;
+  bool ok = FileRead(RegisterFile.File, into, count * RecordSize, got);
+  whole = got / RecordSize;
+  return ok;
+}
+
 bool WriteRecord(const StudentRec& rec) {
   return FileWrite(RegisterFile.File, &rec, RecordSize);
 }
@@ -153,11 +157,11 @@ bool LoadAll() {
       std::uint64_t loaded = 0;
       while (loaded < count) {
         std::uint64_t want = count - loaded < BlockRecords ? count - loaded : BlockRecords;
-        std::size_t got = 0;
+        std::size_t whole = 0;
         TouchPages(RecordArray + loaded, want * RecordSize);
-        bool ok = FileRead(RegisterFile.File, RecordArray + loaded, want * RecordSize, got);
-        loaded += got / RecordSize;
-        if (!ok || got < want * RecordSize || StopRequested()) break;
+        bool ok = ReadRecords(RecordArray + loaded, want, whole);
+        loaded += whole;
+        if (!ok || whole < want || StopRequested()) break;
       }
       RecordCount = loaded;
       if (RecordCount == 0) FreeAll();
@@ -187,16 +191,15 @@ RecordPos FindRecord(std::uint16_t number) {
   std::size_t want = blockRecords < FirstReadRecords ? blockRecords : FirstReadRecords;
   RecordPos pos = 0;
   for (;;) {
-    std::size_t got = 0;
-    bool ok = FileRead(RegisterFile.File, block, want * RecordSize, got);
-    std::size_t whole = got / RecordSize;
+    std::size_t whole = 0;
+    bool ok = ReadRecords(block, want, whole);
     for (std::size_t i = 0; i < whole; ++i) {
       if (block[i].Number == number && block[i].Deleted == 0) {
         found = pos + static_cast<RecordPos>(i);
         break;
       }
     }
-    if (found != NoRecord || !ok || got < want * RecordSize || StopRequested()) break;
+    if (found != NoRecord || !ok || whole < want || StopRequested()) break;
     pos += static_cast<RecordPos>(whole);
     want = 2 * want < blockRecords ? 2 * want : blockRecords;
   }

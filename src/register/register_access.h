@@ -50,6 +50,14 @@ bool RegisterRecordCount(std::uint64_t& count);  // whole records in the open fi
 bool SeekRecord(RecordPos pos);
 // True only when a whole record was read.
 bool ReadRecord(StudentRec& rec);
+// Reads up to count records on from the file position into into; whole gets
+// the whole records read (fewer at the end of the file). False when the read
+// failed, with whole what came before.
+bool ReadRecords(StudentRec* into, std::size_t count, std::size_t& whole);
+// Records per read when scanning or loading: large blocks, not one read a
+// record, yet small enough (about 114 KB) to stay in the processor's cache
+// and to map few fresh pages.
+inline constexpr std::size_t RecordsPerRead = 1024;
 bool WriteRecord(const StudentRec& rec);
 
 // Opens the register positioned after its last whole record; count tells how
