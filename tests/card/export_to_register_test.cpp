@@ -31,8 +31,7 @@ TEST(ExportRecord, TheRegisterIsNeverTheExportFile) {
 TEST(ExportRecord, TheRegistersNameInTheFuzzersFileSystem) {
   MemoryFileSystem fs;
   UseFiles use(fs);
-  std::string before;
-  for (const StudentRec& rec : NumberedRecords(26)) before += RecordBytes(rec);
+  std::string before = RegisterBytes(NumberedRecords(26));
   fs.At("qorvan.dat") = before;
   RunProgram(KeyScript().Key('6').Line("1").Line("./qorvan.dat").Key(' ').Key('0'));
   EXPECT_EQ(fs.At("qorvan.dat"), before);

@@ -13,12 +13,6 @@ std::string HeaderRow(char separator) {
   return s;
 }
 
-std::string Image(const std::vector<StudentRec>& records) {
-  std::string s;
-  for (const StudentRec& rec : records) s += RecordBytes(rec);
-  return s;
-}
-
 std::string Messages(const CommandIo& io) {
   std::string s;
   for (const std::string& m : io.Errors) s += m + "\n";

@@ -18,8 +18,5 @@ inline constexpr const char* Reg = "qorvan.dat";
 // Column names joined by commas as export writes them, without «Удалена».
 std::string HeaderRow(char separator = ',');
 
-// The records' register image.
-std::string Image(const std::vector<StudentRec>& records);
-
 // Every message of io on one line each.
 std::string Messages(const CommandIo& io);

@@ -21,7 +21,7 @@ TEST(ExportRegister, WritesLiveRecordsUnderTheColumnNames) {
   StudentRec third =
       MakeRecord({.Number = 3, .SecName = "Ёлкина, \"Ё\"", .Address = "ул. Мира; 5"});
   SetSlot(third, 3, 10, 15);
-  fs.Memory.At(Reg) = Image({ExampleRecord(), gone, third}) + "stray";
+  fs.Memory.At(Reg) = RegisterBytes({ExampleRecord(), gone, third}) + "stray";
   CommandIo io;
   ASSERT_EQ(ExportRegister({}, io), ExitOk);
   EXPECT_EQ(Messages(io), "");
@@ -46,7 +46,7 @@ TEST(ExportRegister, KeepsEveryByteOfATextAsItsGlyphOrAsStored) {
   StudentRec rec = MakeRecord({.Number = 1});
   SetField(rec.SecName, std::string("\x01\x0A\x0D\x1A\x7F\xB3\xF0\xFF", 8));
   SetField(rec.Group, "a\"b");
-  fs.Memory.At(Reg) = Image({rec});
+  fs.Memory.At(Reg) = RegisterBytes({rec});
   CommandIo io;
   ASSERT_EQ(ExportRegister({}, io), ExitOk);
   EXPECT_EQ(io.Out.substr(HeaderRow().size()), "1,☺◙♪→⌂│Ё\u00A0,,,0,,0,\"a\"\"b\",0,,,,,,,,,,\r\n");
@@ -70,7 +70,7 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
   EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat», или его нельзя открыть\n");
   EXPECT_EQ(io.Out, "");
 
-  fs.Memory.At(Reg) = Image({ExampleRecord()});
+  fs.Memory.At(Reg) = RegisterBytes({ExampleRecord()});
   const std::string before = fs.Memory.At(Reg);
   ExportOptions self;
   self.Output = "./qorvan.dat";
@@ -101,7 +101,7 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
 
 TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   InMemoryFiles fs;
-  fs.Memory.At(Reg) = Image({ExampleRecord()});
+  fs.Memory.At(Reg) = RegisterBytes({ExampleRecord()});
   ExportOptions toFile;
   toFile.Output = "out.csv";
   CommandIo io;
@@ -193,7 +193,7 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
 // it is never written through, and the table replaced keeps its permissions.
 TEST(ExportRegister, WritesNoLinkAtTheTemporaryNameAndKeepsTheTablesMode) {
   TempDir dir;
-  WriteFileBytes(Reg, Image({ExampleRecord()}));
+  WriteFileBytes(Reg, RegisterBytes({ExampleRecord()}));
   WriteFileBytes("victim.txt", "precious");
   ASSERT_EQ(symlink("victim.txt", ReplacementPath("out.csv").c_str()), 0);
   WriteFileBytes("out.csv", "old");

@@ -51,7 +51,7 @@ ImportRun RunImport(const std::string* before, const std::string& file, std::siz
 
 TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
   InMemoryFiles fs;
-  fs.Memory.At(Reg) = Image(NumberedRecords(3)) + "stray";
+  fs.Memory.At(Reg) = RegisterBytes(NumberedRecords(3)) + "stray";
   // Columns in another order, some missing, a byte-order mark, ';' found
   // from the header, LF line ends, marks given out of catalogue order.
   fs.Memory.At(In) =
@@ -74,7 +74,7 @@ TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
   SetSlot(ivanov, 9, 3, 0);
   SetSlot(ivanov, 8, 10, 4);
   StudentRec petrova = MakeRecord({.Number = 5, .SecName = " Петрова ", .Name = "Аня; \"А\""});
-  EXPECT_EQ(fs.Memory.At(Reg), Image(NumberedRecords(3)) + Image({ivanov, petrova}));
+  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(NumberedRecords(3)) + RegisterBytes({ivanov, petrova}));
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 }
 
@@ -98,14 +98,14 @@ TEST(ImportRegister, ReadsCodePage866AndTheGlyphsOfControlBytes) {
   StudentRec second = MakeRecord({.Number = 2});
   SetField(second.SecName, "\x01\x02\x0A");
   SetField(second.Group, "\x7F\x7F\xFF");
-  EXPECT_EQ(fs.Memory.At(Reg), Image({first, second}));
+  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes({first, second}));
 }
 
 // Each kind of bad cell and bad row, all in one file: every one is
 // reported with its line, and nothing is added.
 TEST(ImportRegister, ReportsEveryBadRowAndAddsNothing) {
   InMemoryFiles fs;
-  fs.Memory.At(Reg) = Image(NumberedRecords(2));
+  fs.Memory.At(Reg) = RegisterBytes(NumberedRecords(2));
   const std::string before = fs.Memory.At(Reg);
   fs.Memory.At(In) =
       "Фамилия,Имя,Год рождения,Специальность,Высшая математика,Информатика\r\n"
@@ -173,7 +173,7 @@ TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     InMemoryFiles fs;
-    fs.Memory.At(Reg) = Image(NumberedRecords(2));
+    fs.Memory.At(Reg) = RegisterBytes(NumberedRecords(2));
     const std::string before = fs.Memory.At(Reg);
     fs.Memory.At(In) = c.File;
     CommandIo io;
@@ -240,7 +240,7 @@ TEST(ImportRegister, TheRegisterNeverPassesItsLastNumber) {
 // register is as before, or holds every new record.
 TEST(ImportRegister, AFailingWriteLeavesTheRegisterAsBefore) {
   const std::string file = "Фамилия,Высшая математика\r\nИванов,5\r\nПетров,\r\n";
-  const std::string before = Image(NumberedRecords(3));
+  const std::string before = RegisterBytes(NumberedRecords(3));
   const ImportRun good = RunImport(&before, file);
   ASSERT_EQ(good.Exit, ExitOk);
   ASSERT_EQ(good.Register.size(), before.size() + 2 * RecordSize);
@@ -284,14 +284,14 @@ TEST(ImportRegister, AFailingWriteIntoANewRegisterAddsNoRecordAndSaysSo) {
 
 TEST(ImportRegister, WaitsForAnotherCopyAndGivesUp) {
   InMemoryFiles fs;
-  fs.Memory.At(Reg) = Image(NumberedRecords(1));
+  fs.Memory.At(Reg) = RegisterBytes(NumberedRecords(1));
   fs.Memory.At(In) = "Фамилия\r\nИванов\r\n";
   int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
   ASSERT_EQ(fs.Memory.Lock(other, false), LockResult::Locked);
   CommandIo io;
   EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
   EXPECT_EQ(Messages(io), "Файл базы занят другой копией программы, повторите позже\n");
-  EXPECT_EQ(fs.Memory.At(Reg), Image(NumberedRecords(1)));
+  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(NumberedRecords(1)));
   fs.Memory.Close(other);
 }
 

@@ -53,7 +53,7 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
                        (deleted ? " deleted" : ""));
           InMemoryFiles fs;
           // A line feed in code page 866 is a line break inside a cell, which import refuses.
-          fs.Memory.At("from.dat") = Image(Register(!cp866));
+          fs.Memory.At("from.dat") = RegisterBytes(Register(!cp866));
           ExportOptions out;
           out.RegisterPath = "from.dat";
           out.Output = "first.csv";
@@ -81,7 +81,7 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
           std::memset(want[2].Marks, 0, sizeof want[2].Marks);
           SetSlot(want[2], 10, 2, 15);
           SetSlot(want[2], 9, 5, 0);
-          EXPECT_EQ(fs.Memory.At("to.dat"), Image(want));
+          EXPECT_EQ(fs.Memory.At("to.dat"), RegisterBytes(want));
         }
       }
     }

@@ -251,9 +251,7 @@ void Sweep(const Dialogue& d) {
 }
 
 std::string Records(std::size_t count, const std::string& tail = {}) {
-  std::string bytes;
-  for (const StudentRec& rec : NumberedRecords(count)) bytes += RecordBytes(rec);
-  return bytes + tail;
+  return RegisterBytes(NumberedRecords(count)) + tail;
 }
 
 // The entry form of one student, then the answer to "go on?"; the promise is
@@ -367,8 +365,7 @@ TEST(CrashSweep, ExportATableFileOverAnOldOne) {
 TEST(CrashSweep, UndeleteARecord) {
   std::vector<StudentRec> records = NumberedRecords(9);
   records[8].Deleted = 1;
-  std::string bytes;
-  for (const StudentRec& rec : records) bytes += RecordBytes(rec);
+  std::string bytes = RegisterBytes(records);
   Sweep({"undelete", {{Register, bytes}}, {}, {{AtPause, Register}}, {Register}, [] {
            CommandIo io;
            return UndeleteRecord(Register, 9, io) == ExitOk;

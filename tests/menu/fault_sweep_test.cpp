@@ -180,9 +180,7 @@ std::string ThreeRecords(const std::string& tail = {}) {
   std::vector<StudentRec> records = NumberedRecords(3);
   SetSlot(records[0], 9, 3, 0);
   SetSlot(records[0], 10, 1, 5);
-  std::string bytes;
-  for (const StudentRec& rec : records) bytes += RecordBytes(rec);
-  return bytes + tail;
+  return RegisterBytes(records) + tail;
 }
 
 KeyScript& Form(KeyScript& keys, const std::string& surname) {

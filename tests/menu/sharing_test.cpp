@@ -60,12 +60,6 @@ KeyScript& Form(KeyScript& keys, const std::string& surname) {
       "1998");
 }
 
-std::string Bytes(const std::vector<StudentRec>& records) {
-  std::string s;
-  for (const StudentRec& rec : records) s += RecordBytes(rec);
-  return s;
-}
-
 // The other copy's append: under its lock, at the end, numbered from there.
 void OtherAppends(MemoryFileSystem& fs, const std::string& surname) {
   int h = fs.Open(Reg, OpenMode::ReadWrite);
@@ -92,7 +86,7 @@ struct Shared {
 
 TEST(TwoCopies, AddsInterleavedGetConsecutiveNumbersAndLoseNothing) {
   Shared fs;
-  fs.File() = Bytes(NumberedRecords(3)) + "stray";
+  fs.File() = RegisterBytes(NumberedRecords(3)) + "stray";
   KeyScript keys;
   keys.Key('2');
   Form(keys, "Мой1").Key('y');
@@ -105,7 +99,7 @@ TEST(TwoCopies, AddsInterleavedGetConsecutiveNumbersAndLoseNothing) {
   for (std::size_t at = 0; at < bytes.size(); at += RecordSize)
     all.push_back(RecordFromBytes(bytes, at));
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(+all[i].Number, i + 1);
-  EXPECT_EQ(bytes.substr(0, 3 * RecordSize), Bytes(NumberedRecords(3)));
+  EXPECT_EQ(bytes.substr(0, 3 * RecordSize), RegisterBytes(NumberedRecords(3)));
   EXPECT_EQ(Surname(all[3]), "Мой1");
   EXPECT_EQ(Surname(all[4]), "Чужой");
   EXPECT_EQ(Surname(all[5]), "Мой2");
@@ -120,7 +114,7 @@ constexpr std::size_t InTheDialogue = 3;
 
 TEST(TwoCopies, ADeleteDuringTheMarksDialogueStays) {
   Shared fs;
-  fs.File() = Bytes(NumberedRecords(3));
+  fs.File() = RegisterBytes(NumberedRecords(3));
   std::string deleted = fs.File();
   deleted[RecordSize] = 1;
   EXPECT_EQ(RunAndTell(MarksForRecord2(), InTheDialogue, [&] { fs.File()[RecordSize] = 1; }),
@@ -131,7 +125,7 @@ TEST(TwoCopies, ADeleteDuringTheMarksDialogueStays) {
 TEST(TwoCopies, MarksOfOtherSubjectsStoredMeanwhileStay) {
   Shared fs;
   std::vector<StudentRec> recs = NumberedRecords(3);
-  fs.File() = Bytes(recs);
+  fs.File() = RegisterBytes(recs);
   EXPECT_EQ(RunAndTell(MarksForRecord2(), InTheDialogue,
                        [&] {
                          // The other copy gives subject 7 a 4 (slot 10), and
@@ -147,13 +141,13 @@ TEST(TwoCopies, MarksOfOtherSubjectsStoredMeanwhileStay) {
   expected.Address.Len = 0;
   SetSlot(expected, 9, 5, 3);  // the next empty slot down
   recs[1] = expected;
-  EXPECT_EQ(fs.File(), Bytes(recs));
+  EXPECT_EQ(fs.File(), RegisterBytes(recs));
 }
 
 TEST(TwoCopies, ARenumberedRecordIsNotWrittenOver) {
   Shared fs;
   std::vector<StudentRec> recs = NumberedRecords(3);
-  fs.File() = Bytes(recs);
+  fs.File() = RegisterBytes(recs);
   std::string changed;
   EXPECT_EQ(RunAndTell(MarksForRecord2(), InTheDialogue,
                        [&] {
@@ -177,7 +171,7 @@ TEST(TwoCopies, ALockHeldPastTheWaitIsReportedAndNothingIsWritten) {
   for (const KeyScript& keys : commands) {
     SCOPED_TRACE(std::string(1, static_cast<char>(keys.Codes[0])));
     Shared fs;
-    fs.File() = Bytes(NumberedRecords(3)) + "stray";
+    fs.File() = RegisterBytes(NumberedRecords(3)) + "stray";
     const std::string before = fs.File();
     int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
     ASSERT_EQ(fs.Memory.Lock(other, false), LockResult::Locked);
@@ -204,7 +198,7 @@ TEST(TwoCopies, WithoutLocksEveryCommandWorksToTheSameBytes) {
   for (bool withLocks : {true, false}) {
     SCOPED_TRACE(withLocks ? "with locks" : "without");
     MemoryFileSystem memory;
-    memory.At(Reg) = Bytes(NumberedRecords(3)) + "stray";
+    memory.At(Reg) = RegisterBytes(NumberedRecords(3)) + "stray";
     FaultyFileSystem fs;
     fs.Below = &memory;
     if (!withLocks) fs.LockAnswer = LockResult::Unsupported;

@@ -104,9 +104,7 @@ void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& tab
 }
 
 TEST(RegisterFaults, AddingToARegister) {
-  std::string initial;
-  for (const StudentRec& rec : NumberedRecords(3)) initial += RecordBytes(rec);
-  initial += "stray";
+  std::string initial = RegisterBytes(NumberedRecords(3)) + "stray";
   CheckAddFaults(&initial, {
                                // The existence test failing by mistake: the register is
                                // opened anyway, never emptied, and appended to.
@@ -175,8 +173,7 @@ TEST(RegisterFaults, DeletingARecord) {
       {"close", deleted, deleted},  // settled before the close
   };
   std::vector<StudentRec> records = NumberedRecords(3);
-  std::string initial;
-  for (const StudentRec& rec : records) initial += RecordBytes(rec);
+  std::string initial = RegisterBytes(records);
   {
     TempDir dir;
     WriteFileBytes("qorvan.dat", initial);

@@ -17,12 +17,6 @@ namespace {
 
 const std::string Reg = "qorvan.dat";
 
-std::string Bytes(const std::vector<StudentRec>& records) {
-  std::string s;
-  for (const StudentRec& rec : records) s += RecordBytes(rec);
-  return s;
-}
-
 // Two new records whose numbers AppendRecords sets.
 std::vector<StudentRec> Newcomers() {
   std::vector<StudentRec> recs = {MakeRecord({.Number = 0, .SecName = "Новиков"}),
@@ -47,17 +41,17 @@ TEST(AppendRecords, NumbersFromTheTrueEndOverATrailingPiece) {
   std::uint16_t first = 0;
   ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(fs.Memory.At(Reg), Bytes(Numbered(Newcomers(), 1)));
+  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(Numbered(Newcomers(), 1)));
   EXPECT_EQ(fs.Memory.FolderSyncs, 1u);  // a new register's entry is flushed too
   EXPECT_EQ(fs.Memory.Syncs, 1u);
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 
-  std::string three = Bytes(NumberedRecords(3));
+  std::string three = RegisterBytes(NumberedRecords(3));
   fs.Memory.At(Reg) = three + std::string(50, 'x');
   recs = Newcomers();
   ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
   EXPECT_EQ(first, 4);
-  EXPECT_EQ(fs.Memory.At(Reg), three + Bytes(Numbered(Newcomers(), 4)));
+  EXPECT_EQ(fs.Memory.At(Reg), three + RegisterBytes(Numbered(Newcomers(), 4)));
   EXPECT_EQ(fs.Memory.FolderSyncs, 1u);
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 }
@@ -66,7 +60,7 @@ TEST(AppendRecords, NumbersFromTheTrueEndOverATrailingPiece) {
 // another copy appended meanwhile is counted, not written over.
 TEST(AppendRecords, TwoCopiesInterleavedGiveConsecutiveNumbers) {
   InMemory fs;
-  fs.Memory.At(Reg) = Bytes(NumberedRecords(2));
+  fs.Memory.At(Reg) = RegisterBytes(NumberedRecords(2));
   ASSERT_TRUE(OpenRegister());
   int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
   ASSERT_GE(other, 0);
@@ -101,7 +95,7 @@ TEST(AppendRecords, TwoCopiesInterleavedGiveConsecutiveNumbers) {
 
 TEST(AppendRecords, AHeldLockIsWaitedForAboutTwoSecondsThenNothingIsWritten) {
   InMemory fs;
-  std::string before = Bytes(NumberedRecords(3));
+  std::string before = RegisterBytes(NumberedRecords(3));
   fs.Memory.At(Reg) = before;
   int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
   ASSERT_EQ(fs.Memory.Lock(other, false), LockResult::Locked);  // even a reader keeps a writer out
@@ -138,7 +132,7 @@ TEST(AppendRecords, AFileSystemWithoutLocksIsWorkedOnUnlocked) {
   std::vector<StudentRec> recs = Newcomers();
   std::uint16_t first = 0;
   ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
-  EXPECT_EQ(fs.Memory.At(Reg), Bytes(Numbered(Newcomers(), 1)));
+  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(Numbered(Newcomers(), 1)));
   EXPECT_EQ(faulty.Count("unlock"), 0u);  // nothing was locked
   EXPECT_EQ(faulty.PausedMilliseconds, 0);
 }
@@ -159,7 +153,7 @@ TEST(AppendRecords, RefusesToPassTheLastNumber) {
 // keeps its records and its length, and nothing stays open.
 TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
   for (bool existing : {true, false}) {
-    std::string before = existing ? Bytes(NumberedRecords(3)) + "stray" : "";
+    std::string before = existing ? RegisterBytes(NumberedRecords(3)) + "stray" : "";
     std::vector<std::string> kinds;
     {
       InMemory fs;
@@ -217,11 +211,11 @@ TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
 TEST(ChangeRecordAt, WritesOnlyTheGivenBytesOfTheRecordStillThere) {
   InMemory fs;
   std::vector<StudentRec> recs = NumberedRecords(3);
-  fs.Memory.At(Reg) = Bytes(recs);
+  fs.Memory.At(Reg) = RegisterBytes(recs);
   auto scribble = [](StudentRec& rec) { std::memset(&rec, 0x77, sizeof rec); };
   ASSERT_TRUE(OpenRegister());
   EXPECT_EQ(ChangeRecordAt(1, 2, 94, 20, scribble), RegisterStatus::Done);
-  std::string expected = Bytes(recs);
+  std::string expected = RegisterBytes(recs);
   expected.replace(RecordSize + 94, 20, std::string(20, '\x77'));
   EXPECT_EQ(fs.Memory.At(Reg), expected);
   EXPECT_EQ(fs.Memory.Syncs, 1u);
@@ -244,7 +238,7 @@ TEST(BindRegisterPath, TakesTheSystemPathWholeAndUncut) {
   std::vector<StudentRec> recs = Newcomers();
   std::uint16_t first = 0;
   EXPECT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
-  EXPECT_EQ(ReadFileBytes(path), Bytes(Numbered(Newcomers(), 1)));
+  EXPECT_EQ(ReadFileBytes(path), RegisterBytes(Numbered(Newcomers(), 1)));
   EXPECT_EQ(FindRecord(2), 1);
   BindRegister();
   EXPECT_EQ(FindRecord(2), NoRecord);

@@ -114,11 +114,7 @@ std::vector<StudentRec> NumberedRecords(std::size_t count) {
 
 void WriteRegister(const std::string& path, const std::vector<StudentRec>& records,
                    const std::string& tail) {
-  std::string bytes;
-  bytes.reserve(records.size() * RecordSize + tail.size());
-  for (const StudentRec& rec : records) bytes += RecordBytes(rec);
-  bytes += tail;
-  WriteFileBytes(path, bytes);
+  WriteFileBytes(path, RegisterBytes(records) + tail);
 }
 
 std::vector<StudentRec> ReadRegister(const std::string& path) {
