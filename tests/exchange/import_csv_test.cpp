@@ -74,7 +74,8 @@ TEST(ImportRegister, AppendsEveryRowNumberedOnFromTheRegistersEnd) {
   SetSlot(ivanov, 9, 3, 0);
   SetSlot(ivanov, 8, 10, 4);
   StudentRec petrova = MakeRecord({.Number = 5, .SecName = " Петрова ", .Name = "Аня; \"А\""});
-  EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(NumberedRecords(3)) + RegisterBytes({ivanov, petrova}));
+  EXPECT_EQ(fs.Memory.At(Reg),
+            RegisterBytes(NumberedRecords(3)) + RegisterBytes({ivanov, petrova}));
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 }
 
