@@ -20,11 +20,10 @@ void UseFreshMemory(bool fresh) {
 }
 
 void DropFreeMemory(bool cold) {
-  if (cold) GiveBackKeptBlocks();
+  if (!cold) return;
+  GiveBackKeptBlocks();
 #if defined(__GLIBC__)
-  if (cold) malloc_trim(0);
-#else
-  (void)cold;
+  malloc_trim(0);
 #endif
 }
 

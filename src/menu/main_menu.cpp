@@ -40,7 +40,7 @@ void DrawMenu() {
 // its open file are given back first, and the menu goes on.
 void ReportNoMemory() {
   FreeAll();
-  if (RegisterFile.File.Id != -1) CloseRegister();
+  CloseRegister();  // does nothing when it is not open
   static const Text noMemory = Utf8ToCp866("Недостаточно памяти, команда прервана");
   WriteLine();
   Write(noMemory);
@@ -55,7 +55,7 @@ void MainMenu() {
   for (;;) {
     DrawMenu();
     const std::uint8_t key = ReadKeyFrom(MenuKeys);
-    if (key == '0' || key == 27) {
+    if (key == '0' || key == KeyEsc) {
       ClearScreen();
       Write("Good bye");
       WriteLine();
