@@ -24,12 +24,14 @@ std::string LineText(std::size_t line) {
 std::string Shown(std::string_view cell, bool cp866) {
   constexpr std::size_t MaxShown = 40;
   std::string s = cp866 ? Cp866ToUtf8(std::string(cell.substr(0, MaxShown))) : std::string(cell);
+  bool cut = cp866 && cell.size() > MaxShown;
   if (!cp866 && s.size() > MaxShown * 2) {
-    std::size_t cut = MaxShown * 2;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    s.resize(cut);
+    std::size_t end = MaxShown * 2;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    s.resize(end);
+    cut = true;
   }
-  if (cell.size() > MaxShown) s += "…";
+  if (cut) s += "…";
   return "«" + s + "»";
 }
 

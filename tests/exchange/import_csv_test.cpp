@@ -146,6 +146,23 @@ TEST(ImportRegister, ReportsEveryBadRowAndAddsNothing) {
   EXPECT_EQ(fs.Memory.At(Reg), before);
 }
 
+// A bad cell is shown whole when it is short enough, else cut and marked so.
+TEST(ImportRegister, ShowsABadCellWholeOrCutWithAnEllipsis) {
+  const std::string word30 = "Абвгдеёжзийклмнопрстуфхцчшщъыь";  // 60 bytes
+  const std::string word50 = word30 + "эюяАБВГДЕЁЖЗИЙКЛМНО";    // 100 bytes
+  InMemoryFiles fs;
+  fs.Memory.At(In) = "Год рождения\r\n" + word30 + "\r\n" + word50 + "\r\n";
+  CommandIo io;
+  EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+  ASSERT_EQ(io.Errors.size(), 3u) << Messages(io);
+  EXPECT_EQ(
+      io.Errors[0],
+      "строка 2, столбец «Год рождения»: нужно целое число от 0 до 65535, а не «" + word30 + "»");
+  EXPECT_EQ(io.Errors[1],
+            "строка 3, столбец «Год рождения»: нужно целое число от 0 до 65535, а не «" +
+                word50.substr(0, 80) + "…»");
+}
+
 TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
   struct Case {
     const char* What;
