@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "card/slot_for.h"
+#include "register/slot_for.h"
 #include "register/student_rec.h"
 
 // Takes subject numbers and marks on the screen until a number outside 1 to

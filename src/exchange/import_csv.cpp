@@ -13,6 +13,7 @@
 #include "exchange/register_records.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
+#include "register/slot_for.h"
 
 namespace {
 
@@ -235,14 +236,10 @@ struct RowChecker {
         }
       }
     }
-    // As the marks dialogue places subjects entered in catalogue order:
-    // the first gets slot 10, the next slot 9, and so on.
-    int slot = SlotCount;
+    // As the marks dialogue places subjects entered in catalogue order.
     for (int k = 1; k <= SubjectCount; ++k) {
-      if (marks[k] < 0) continue;
-      rec.Marks[slot - 1] =
-          MarkSlot{static_cast<std::uint8_t>(marks[k]), static_cast<std::uint8_t>(k)};
-      --slot;
+      if (marks[k] >= 0)
+        StoreMark(rec.Marks, {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(marks[k])});
     }
     return !Bad;
   }

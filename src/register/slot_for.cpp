@@ -1,4 +1,4 @@
-#include "card/slot_for.h"
+#include "register/slot_for.h"
 
 int SlotFor(const MarkSlot (&marks)[SlotCount], std::uint8_t subject) {
   int candidate = NoSlot;
