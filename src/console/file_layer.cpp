@@ -76,7 +76,11 @@ bool FileClose(FileHandle& f) {
 }
 
 bool FileSameAs(const Text& a, const Text& b) {
-  return !a.empty() && !b.empty() && Files().SameFile(SystemPath(a), SystemPath(b));
+  return !a.empty() && !b.empty() && FileSameAsPath(SystemPath(a), SystemPath(b));
+}
+
+bool FileSameAsPath(const std::string& a, const std::string& b) {
+  return !a.empty() && !b.empty() && Files().SameFile(a, b);
 }
 
 LockResult FileLock(FileHandle f, bool exclusive) {
@@ -99,12 +103,12 @@ bool FileSyncDirectoryPath(const std::string& systemPath) {
   return !systemPath.empty() && Files().SyncDirectory(systemPath);
 }
 
-bool FileRename(const Text& from, const Text& to) {
-  return !from.empty() && !to.empty() && Files().Rename(SystemPath(from), SystemPath(to));
+bool FileRenamePath(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && Files().Rename(from, to);
 }
 
-bool FileRemove(const Text& name) {
-  return !name.empty() && Files().Remove(SystemPath(name));
+bool FileRemovePath(const std::string& systemPath) {
+  return !systemPath.empty() && Files().Remove(systemPath);
 }
 
 void FilePause(int milliseconds) {

@@ -85,6 +85,7 @@ bool FileTruncate(FileHandle f, std::uint64_t size);
 bool FileClose(FileHandle& f);
 // True when the two names reach one existing file.
 bool FileSameAs(const Text& a, const Text& b);
+bool FileSameAsPath(const std::string& a, const std::string& b);
 LockResult FileLock(FileHandle f, bool exclusive);
 bool FileUnlock(FileHandle f);
 // The file's data on the disk.
@@ -92,6 +93,7 @@ bool FileSync(FileHandle f);
 // The directory entry of the named file on the disk, after creating it.
 bool FileSyncDirectory(const Text& name);
 bool FileSyncDirectoryPath(const std::string& systemPath);
-bool FileRename(const Text& from, const Text& to);
-bool FileRemove(const Text& name);
+// Puts from in the place of to, replacing a file there.
+bool FileRenamePath(const std::string& from, const std::string& to);
+bool FileRemovePath(const std::string& systemPath);
 void FilePause(int milliseconds);

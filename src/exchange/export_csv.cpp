@@ -184,7 +184,7 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
     return ExitProblems;
   }
   bool toFile = !options.Output.empty() && options.Output != "-";
-  if (toFile && Files().SameFile(options.Output, options.RegisterPath)) {
+  if (toFile && FileSameAsPath(options.Output, options.RegisterPath)) {
     io.Errors.push_back("файл «" + options.Output +
                         "» — это сам файл базы; выгрузка в него не делается");
     return ExitProblems;

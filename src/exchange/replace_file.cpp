@@ -42,12 +42,12 @@ ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes) {
   }
   bool closed = FileClose(probe);
   std::string temporary;
-  if (closed && WriteFlushed(path, bytes, temporary) && Files().Rename(temporary, path)) {
+  if (closed && WriteFlushed(path, bytes, temporary) && FileRenamePath(temporary, path)) {
     // The rename cannot be taken back, but a failed flush of the folder is
     // still a failed write: the old file may be back after a power cut.
     return FileSyncDirectoryPath(path) ? ReplaceResult::Done : ReplaceResult::NotFlushed;
   }
-  if (!temporary.empty()) Files().Remove(temporary);
-  if (made) Files().Remove(path);
+  if (!temporary.empty()) FileRemovePath(temporary);
+  if (made) FileRemovePath(path);
   return ReplaceResult::Failed;
 }
