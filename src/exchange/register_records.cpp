@@ -1,6 +1,7 @@
 #include "exchange/register_records.h"
 
 #include "console/console.h"
+#include "exchange/locked_register.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
@@ -34,14 +35,12 @@ bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& recor
   }
   RegisterStatus locked = LockRegister(false);
   bool ok = locked == RegisterStatus::Done && ReadOpenRegister(records);
-  if (locked == RegisterStatus::Done) UnlockRegister();
+  UnlockRegister();  // does nothing without the lock
   CloseRegister();
   if (locked == RegisterStatus::Busy) {
     io.Errors.push_back(BusyMessage);
   } else if (!ok) {
-    io.Errors.push_back(StopRequested()
-                            ? std::string("прервано")
-                            : "ошибка ввода-вывода при чтении файла базы «" + path + "»");
+    io.Errors.push_back(StopRequested() ? std::string("прервано") : ReadFailedMessage(path));
   }
   if (!ok) records.clear();
   return ok;
