@@ -52,6 +52,7 @@ void WriteAll(const std::string& path, const void* data, std::size_t size, bool 
 // set (for bench/export_csv.py to export the same register).
 struct Files {
   std::string Dir, Register, Csv, Output, Scratch;
+  std::string CsvText;  // the table of the register, as export writes it
   std::size_t CsvSize = 0;
   bool Keep = false;
   Files() {
@@ -73,9 +74,9 @@ struct Files {
     std::vector<StudentRec> all;
     for (std::size_t i = 0; i < Records; ++i) all.push_back(Student(i));
     WriteAll(Register, all.data(), all.size() * RecordSize, false);
-    std::string csv = RecordsCsv(all.data(), all.size(), ExportOptions{});
-    CsvSize = csv.size();
-    WriteAll(Csv, csv.data(), csv.size(), false);
+    CsvText = RecordsCsv(all.data(), all.size(), ExportOptions{});
+    CsvSize = CsvText.size();
+    WriteAll(Csv, CsvText.data(), CsvText.size(), false);
   }
   ~Files() {
     std::error_code ec;
@@ -157,20 +158,13 @@ void BM_ImportRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportRegister)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 // The checks alone, on the table in memory.
 void BM_CheckTableInMemory(benchmark::State& state) {
   Files& f = Prepared();
-  std::vector<StudentRec> all;
-  for (std::size_t i = 0; i < Records; ++i) all.push_back(Student(i));
-  std::string csv = RecordsCsv(all.data(), all.size(), ExportOptions{});
   std::vector<StudentRec> records;
   for (auto _ : state) {
     CommandIo io;
-    if (!CsvRecords(csv, 0, false, records, io) || records.size() != Records)
+    if (!CsvRecords(f.CsvText, 0, false, records, io) || records.size() != Records)
       state.SkipWithError("check failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.CsvSize));
