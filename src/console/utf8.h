@@ -22,9 +22,6 @@ enum class Utf8Step {
 };
 
 Utf8Step Utf8Feed(Utf8Decoder& d, std::uint8_t b);
-inline bool Utf8Pending(const Utf8Decoder& d) {
-  return d.Due > 0;
-}
 
 // Decodes the character at s[pos] and moves pos past it. On an error pos
 // moves past the bytes that cannot start or continue a character (at least

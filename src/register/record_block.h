@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <utility>
 
 // Large blocks that report a shortage of memory instead of throwing: the
 // listing's copy of the register, the lookup's read block and the sort's
@@ -56,11 +55,6 @@ class Block {
     Items = count == 0 ? nullptr : static_cast<T*>(AllocateWorkBlock(count * sizeof(T)));
     Count = Items == nullptr ? 0 : count;
     return count == 0 || Items != nullptr;
-  }
-  // Gives the items up to the caller, who frees them with FreeBlock.
-  T* Release() {
-    Count = 0;
-    return std::exchange(Items, nullptr);
   }
   T* Data() const { return Items; }
   std::size_t Size() const { return Count; }
