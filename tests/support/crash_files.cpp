@@ -13,10 +13,6 @@ std::string Normal(const std::string& path) {
   return MemoryFileSystem::Normalise(path);
 }
 
-bool NamesAFile(const std::string& name) {
-  return !name.empty() && name.back() != '/' && name != "." && name != "..";
-}
-
 std::string DirOf(const std::string& name) {
   return std::filesystem::path(name).parent_path().string();
 }
@@ -60,15 +56,9 @@ bool CrashFileSystem::PowerOn(const char* kind, int h) {
   std::string path;
   if (Handle* handle = Find(h)) {
     for (const auto& [name, id] : names_)
-      if (id == handle->FileId) path = name;
+      if (id == handle->On) path = name;
   }
   return PowerOn(kind, path);
-}
-
-CrashFileSystem::Handle* CrashFileSystem::Find(int h) {
-  if (h < 0 || static_cast<std::size_t>(h) >= handles_.size()) return nullptr;
-  Handle& handle = handles_[static_cast<std::size_t>(h)];
-  return handle.Open ? &handle : nullptr;
 }
 
 void CrashFileSystem::Apply(int fileId, const Change& c) {
@@ -106,28 +96,24 @@ int CrashFileSystem::Open(const std::string& path, OpenMode mode) {
   auto it = names_.find(name);
   int id;
   if (it != names_.end()) {
-    if (mode == OpenMode::CreateNew) return -1;
+    if (!OpensExisting(mode)) return -1;
     id = it->second;
     if (mode == OpenMode::CreateTruncate && !files_[static_cast<std::size_t>(id)].Current.empty())
       Apply(id, {0, {}, true});
   } else {
-    if (mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly) return -1;
+    if (!OpensMissing(mode)) return -1;
     files_.push_back({});
     id = static_cast<int>(files_.size() - 1);
     ChangeDir(DirOf(name), {{name, id}});
   }
-  std::size_t h = 0;
-  while (h < handles_.size() && handles_[h].Open) ++h;
-  if (h == handles_.size()) handles_.emplace_back();
-  handles_[h] = Handle{true, id, 0, 0};
-  return static_cast<int>(h);
+  return handles_.Add(id);
 }
 
 bool CrashFileSystem::Size(int h, std::uint64_t& size) {
   if (!PowerOn("size", h)) return false;
   Handle* f = Find(h);
   if (f == nullptr) return false;
-  size = files_[static_cast<std::size_t>(f->FileId)].Current.size();
+  size = files_[static_cast<std::size_t>(f->On)].Current.size();
   return true;
 }
 
@@ -143,7 +129,7 @@ long CrashFileSystem::Read(int h, void* buffer, std::size_t count) {
   if (!PowerOn("read", h)) return -1;
   Handle* f = Find(h);
   if (f == nullptr) return -1;
-  const std::string& bytes = files_[static_cast<std::size_t>(f->FileId)].Current;
+  const std::string& bytes = files_[static_cast<std::size_t>(f->On)].Current;
   if (f->Pos >= bytes.size()) return 0;
   std::size_t n = std::min<std::uint64_t>(bytes.size() - f->Pos, count);
   std::memcpy(buffer, bytes.data() + f->Pos, n);
@@ -155,7 +141,7 @@ long CrashFileSystem::Write(int h, const void* buffer, std::size_t count) {
   if (!PowerOn("write", h)) return -1;
   Handle* f = Find(h);
   if (f == nullptr || f->Pos + count > MemoryFileSystem::MaxFileSize) return -1;
-  Apply(f->FileId, {f->Pos, std::string(static_cast<const char*>(buffer), count), false});
+  Apply(f->On, {f->Pos, std::string(static_cast<const char*>(buffer), count), false});
   f->Pos += count;
   return static_cast<long>(count);
 }
@@ -164,7 +150,7 @@ bool CrashFileSystem::Truncate(int h, std::uint64_t size) {
   if (!PowerOn("truncate", h)) return false;
   Handle* f = Find(h);
   if (f == nullptr || size > MemoryFileSystem::MaxFileSize) return false;
-  Apply(f->FileId, {size, {}, true});
+  Apply(f->On, {size, {}, true});
   return true;
 }
 
@@ -184,19 +170,14 @@ LockResult CrashFileSystem::Lock(int h, bool exclusive) {
   if (!PowerOn("lock", h)) return LockResult::Failed;
   Handle* f = Find(h);
   if (f == nullptr) return LockResult::Failed;
-  for (const Handle& other : handles_) {
-    if (&other == f || !other.Open || other.FileId != f->FileId || other.Lock == 0) continue;
-    if (exclusive || other.Lock == 2) return LockResult::Busy;
-  }
-  f->Lock = exclusive ? 2 : 1;
-  return LockResult::Locked;
+  return handles_.Lock(*f, exclusive);
 }
 
 bool CrashFileSystem::Unlock(int h) {
   if (!PowerOn("unlock", h)) return false;
   Handle* f = Find(h);
   if (f == nullptr) return false;
-  f->Lock = 0;
+  f->Lock = Handles::Held::None;
   return true;
 }
 
@@ -204,7 +185,7 @@ bool CrashFileSystem::Sync(int h) {
   if (!PowerOn("sync", h)) return false;
   Handle* f = Find(h);
   if (f == nullptr) return false;
-  File& file = files_[static_cast<std::size_t>(f->FileId)];
+  File& file = files_[static_cast<std::size_t>(f->On)];
   file.Durable = file.Current;
   file.Pending.clear();
   return true;

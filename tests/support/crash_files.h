@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/file_layer.h"
+#include "support/file_handles.h"
 
 // A file system in memory that knows what has reached the disk and can cut
 // the power after any operation.
@@ -85,16 +86,12 @@ struct CrashFileSystem final : FileSystem {
     std::string Dir;
     std::vector<std::pair<std::string, int>> Names;
   };
-  struct Handle {
-    bool Open = false;
-    int FileId = -1;
-    std::uint64_t Pos = 0;
-    int Lock = 0;  // 0 none, 1 shared, 2 exclusive
-  };
+  using Handles = FileHandles<int>;  // on a file's id
+  using Handle = Handles::Handle;
 
   bool PowerOn(const char* kind, const std::string& path);
   bool PowerOn(const char* kind, int h);
-  Handle* Find(int h);
+  Handle* Find(int h) { return handles_.Find(h); }
   void Apply(int fileId, const Change& c);
   void ChangeDir(const std::string& dir, std::vector<std::pair<std::string, int>> names);
   std::vector<std::string> Outcomes(const File& f, std::size_t limit, bool& capped) const;
@@ -104,5 +101,5 @@ struct CrashFileSystem final : FileSystem {
   std::map<std::string, int> names_;    // as the program sees them
   std::map<std::string, int> durable_;  // as the disk holds them
   std::vector<DirChange> dirChanges_;   // not yet synced, in order
-  std::vector<Handle> handles_;
+  Handles handles_;
 };

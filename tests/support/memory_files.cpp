@@ -10,38 +10,26 @@ std::string MemoryFileSystem::Normalise(const std::string& path) {
 }
 
 std::size_t MemoryFileSystem::OpenHandles() const {
-  std::size_t n = 0;
-  for (const Handle& h : handles_) n += h.Open ? 1 : 0;
-  return n;
-}
-
-MemoryFileSystem::Handle* MemoryFileSystem::Find(int h) {
-  if (h < 0 || static_cast<std::size_t>(h) >= handles_.size()) return nullptr;
-  Handle& handle = handles_[static_cast<std::size_t>(h)];
-  return handle.Open ? &handle : nullptr;
+  return handles_.OpenCount();
 }
 
 int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::string name = Normalise(path);
-  if (name.empty() || name.back() == '/' || name == "." || name == "..") return -1;
+  if (!NamesAFile(name)) return -1;
   auto it = Contents.find(name);
-  if (it != Contents.end() && mode == OpenMode::CreateNew) return -1;
+  if (it != Contents.end() && !OpensExisting(mode)) return -1;
   if (it == Contents.end()) {
-    if (mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly) return -1;
+    if (!OpensMissing(mode)) return -1;
     it = Contents.emplace(name, std::string()).first;
   }
   if (mode == OpenMode::CreateTruncate) it->second.clear();
-  std::size_t h = 0;
-  while (h < handles_.size() && handles_[h].Open) ++h;
-  if (h == handles_.size()) handles_.emplace_back();
-  handles_[h] = Handle{true, name, 0, Held::None};
-  return static_cast<int>(h);
+  return handles_.Add(name);
 }
 
 bool MemoryFileSystem::Size(int h, std::uint64_t& size) {
   Handle* f = Find(h);
   if (f == nullptr) return false;
-  size = Contents[f->Path].size();
+  size = Contents[f->On].size();
   return true;
 }
 
@@ -55,7 +43,7 @@ bool MemoryFileSystem::Seek(int h, std::uint64_t offset) {
 long MemoryFileSystem::Read(int h, void* buffer, std::size_t count) {
   Handle* f = Find(h);
   if (f == nullptr) return -1;
-  const std::string& bytes = Contents[f->Path];
+  const std::string& bytes = Contents[f->On];
   if (f->Pos >= bytes.size()) return 0;
   std::size_t n = bytes.size() - f->Pos < count ? bytes.size() - f->Pos : count;
   std::memcpy(buffer, bytes.data() + f->Pos, n);
@@ -66,7 +54,7 @@ long MemoryFileSystem::Read(int h, void* buffer, std::size_t count) {
 long MemoryFileSystem::Write(int h, const void* buffer, std::size_t count) {
   Handle* f = Find(h);
   if (f == nullptr || f->Pos + count > MaxFileSize) return -1;
-  std::string& bytes = Contents[f->Path];
+  std::string& bytes = Contents[f->On];
   if (bytes.size() < f->Pos + count) bytes.resize(f->Pos + count, '\0');
   std::memcpy(bytes.data() + f->Pos, buffer, count);
   f->Pos += count;
@@ -76,7 +64,7 @@ long MemoryFileSystem::Write(int h, const void* buffer, std::size_t count) {
 bool MemoryFileSystem::Truncate(int h, std::uint64_t size) {
   Handle* f = Find(h);
   if (f == nullptr || size > MaxFileSize) return false;
-  Contents[f->Path].resize(size, '\0');
+  Contents[f->On].resize(size, '\0');
   return true;
 }
 
@@ -90,18 +78,13 @@ bool MemoryFileSystem::Close(int h) {
 LockResult MemoryFileSystem::Lock(int h, bool exclusive) {
   Handle* f = Find(h);
   if (f == nullptr) return LockResult::Failed;
-  for (const Handle& other : handles_) {
-    if (&other == f || !other.Open || other.Path != f->Path || other.Lock == Held::None) continue;
-    if (exclusive || other.Lock == Held::Exclusive) return LockResult::Busy;
-  }
-  f->Lock = exclusive ? Held::Exclusive : Held::Shared;
-  return LockResult::Locked;
+  return handles_.Lock(*f, exclusive);
 }
 
 bool MemoryFileSystem::Unlock(int h) {
   Handle* f = Find(h);
   if (f == nullptr) return false;
-  f->Lock = Held::None;
+  f->Lock = Handles::Held::None;
   return true;
 }
 
@@ -123,9 +106,9 @@ void MemoryFileSystem::Detach(const std::string& name) {
   std::string away(1, '\0');
   away.append(std::to_string(++detached_));
   bool held = false;
-  for (Handle& h : handles_) {
-    if (h.Open && h.Path == name) {
-      h.Path = away;
+  for (Handle& h : handles_.All()) {
+    if (h.Open && h.On == name) {
+      h.On = away;
       held = true;
     }
   }
@@ -143,8 +126,8 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   Contents.erase(it);
   Detach(b);
   Contents[b] = std::move(bytes);
-  for (Handle& h : handles_)
-    if (h.Open && h.Path == a) h.Path = b;
+  for (Handle& h : handles_.All())
+    if (h.Open && h.On == a) h.On = b;
   return true;
 }
 

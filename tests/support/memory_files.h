@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/file_layer.h"
+#include "support/file_handles.h"
 
 // A file system held in memory: files by path, nothing on the machine is
 // read or written, whatever name the program is given ("../x", "/etc/...").
@@ -46,17 +47,12 @@ struct MemoryFileSystem final : FileSystem {
   void Pause(int milliseconds) override { PausedMilliseconds += milliseconds; }
 
  private:
-  enum class Held { None, Shared, Exclusive };
-  struct Handle {
-    bool Open = false;
-    std::string Path;
-    std::uint64_t Pos = 0;
-    Held Lock = Held::None;
-  };
-  Handle* Find(int h);
+  using Handles = FileHandles<std::string>;  // on a normalised path
+  using Handle = Handles::Handle;
+  Handle* Find(int h) { return handles_.Find(h); }
   // Open handles on a file that is renamed over or removed keep its old
   // content under a name no path normalises to.
   void Detach(const std::string& name);
   std::size_t detached_ = 0;
-  std::vector<Handle> handles_;
+  Handles handles_;
 };
