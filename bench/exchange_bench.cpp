@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
 #include "register/student_rec.h"
+#include "text/cp866.h"
 
 // Export and import of a register of 65,535 records against what they
 // cannot do without: reading the register once and writing a file of the

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
 #include "fresh_memory.h"
 #include "listing/sort_records.h"
 #include "support/key_order.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "check.h"
-#include "console/cp866.h"
-#include "console/utf8.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_reader.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace {
 

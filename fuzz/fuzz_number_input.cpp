@@ -7,8 +7,8 @@
 
 #include "check.h"
 #include "console/console.h"
-#include "console/text_utils.h"
 #include "support/scripted_console.h"
+#include "text/text_utils.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "card/print_student_line.h"
 #include "check.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "listing/show_table.h"
 #include "record_model.h"
 #include "register/register_access.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 #include "support/scripted_console.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "check.h"
-#include "console/cp866.h"
 #include "console/terminal_keys.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "console/terminal_device.h"
 #include "menu/main_menu.h"
 #ifdef _WIN32
-#include "console/windows_command_line.h"
+#include "platform/windows/windows_command_line.h"
 #endif
 
 #ifdef _WIN32

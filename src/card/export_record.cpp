@@ -4,11 +4,11 @@
 #include "card/print_card.h"
 #include "card/print_marks.h"
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/file_layer.h"
-#include "console/text_utils.h"
+#include "os/file_layer.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
+#include "text/cp866.h"
+#include "text/text_utils.h"
 
 namespace {
 

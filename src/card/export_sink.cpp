@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/file_exists.h"
-#include "console/file_layer.h"
+#include "os/file_exists.h"
+#include "os/file_layer.h"
 
 namespace {
 

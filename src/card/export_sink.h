@@ -1,6 +1,6 @@
 #pragma once
-#include "console/text.h"
 #include "console/text_sink.h"
+#include "text/text.h"
 
 // The sink of an export: the file of that name positioned at its end (after
 // cutting it at the first Ctrl-Z of its last 128 bytes), or a new file; the

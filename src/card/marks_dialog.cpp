@@ -4,10 +4,10 @@
 
 #include "card/print_student_line.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/prompts.h"
 #include "console/text_sink.h"
-#include "console/text_utils.h"
+#include "text/cp866.h"
+#include "text/text_utils.h"
 
 namespace {
 

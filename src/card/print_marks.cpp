@@ -1,6 +1,6 @@
 #include "card/print_marks.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 void PrintMarks(TextSink& sink, const MarkSlot (&marks)[SlotCount]) {
   static const Text notRated = Utf8ToCp866(": не аттестован");

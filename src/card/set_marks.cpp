@@ -5,10 +5,10 @@
 
 #include "card/marks_dialog.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "card/print_marks.h"
 #include "card/print_student_line.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/prompts.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
+#include "text/cp866.h"
 
 namespace {
 

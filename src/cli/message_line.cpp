@@ -1,7 +1,7 @@
 #include "cli/message_line.h"
 
-#include "console/cp866.h"
-#include "console/utf8.h"
+#include "text/cp866.h"
+#include "text/utf8.h"
 
 std::string MessageLine(const std::string& message) {
   std::string line = "qorvan: ";

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "console/key_codes.h"
+#include "os/stop_request.h"
 
 namespace {
 
@@ -8,17 +9,21 @@ ConsoleDevice* device = nullptr;
 ScreenModel screen;
 bool inputEnded = false;
 
+bool ConsoleStop() { return inputEnded || (device != nullptr && device->StopRequested()); }
+
 }  // namespace
 
 void StartConsole(ConsoleDevice& d) {
   device = &d;
   inputEnded = false;
   ModelClear(screen);
+  SetStopHook(&ConsoleStop);
 }
 
 void StopConsole() {
   if (device != nullptr) device->Show(screen);
   device = nullptr;
+  SetStopHook(nullptr);
 }
 
 const ScreenModel& Screen() { return screen; }
@@ -50,11 +55,6 @@ std::uint8_t ReadKey() {
 }
 
 bool InputEnded() { return inputEnded; }
-
-bool StopRequested() {
-  if (inputEnded) return true;
-  return device != nullptr && device->StopRequested();
-}
 
 void Write(const Text& s) {
   for (char c : s) ModelPut(screen, static_cast<std::uint8_t>(c));

@@ -3,7 +3,7 @@
 
 #include "console/console_device.h"
 #include "console/line_input.h"
-#include "console/text.h"
+#include "text/text.h"
 
 // The console services every command uses. Output goes to the screen model;
 // keys come from the bound device. Line input (ReadField, ReadNumber) is
@@ -27,10 +27,8 @@ std::uint8_t ReadKey();
 // (ReadKey gives Esc, line input ends), so each dialogue runs out to the
 // menu, which ends the program; commands test it before storing an answer.
 bool InputEnded();
-// True when the program should end as soon as it can: the device was asked
-// to stop, or input has ended. Long file work (scans, loads) asks every few
-// thousand records and gives up when it is true.
-bool StopRequested();
+// While a console is bound, StopRequested (os/stop_request.h) is also true
+// when the device was asked to stop, or input has ended.
 
 // Screen output.
 void Write(const Text& s);

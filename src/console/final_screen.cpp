@@ -1,6 +1,6 @@
 #include "console/final_screen.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 FinalScreen MakeFinalScreen(const ScreenModel& last) {
   FinalScreen f;

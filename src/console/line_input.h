@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // Line input on the console: echo, Backspace erases one character, Esc the
 // whole line, other codes below 32 are not taken, Enter ends the line; at

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "console/text_utils.h"
+#include "text/text_utils.h"
 
 KeySet MakeKeySet(std::initializer_list<std::uint8_t> codes) {
   KeySet set;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "console/text.h"
+#include "text/text.h"
 
 using KeySet = std::bitset<256>;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "console/utf8.h"
+#include "text/utf8.h"
 
 // Turns the bytes a terminal sends for typed keys into the program's key
 // codes: UTF-8 characters become their code page 866 codes, Enter, Esc and

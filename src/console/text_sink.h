@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "console/file_layer.h"
-#include "console/text.h"
+#include "os/file_layer.h"
+#include "text/text.h"
 
 // The screen or a text file opened for writing, behind the same four writes.
 // A file sink remembers a failure and then writes nothing more until the

@@ -1,6 +1,6 @@
 #include "console/windows_keys.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace {
 

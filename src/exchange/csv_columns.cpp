@@ -1,7 +1,7 @@
 #include "exchange/csv_columns.h"
 
-#include "console/cp866.h"
 #include "register/student_rec.h"
+#include "text/cp866.h"
 
 const std::string& ColumnName(int column) {
   static const std::string* names = [] {

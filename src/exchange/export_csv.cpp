@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/file_layer.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_writer.h"
 #include "exchange/register_records.h"
 #include "exchange/replace_file.h"
+#include "os/file_layer.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp866.h"
-#include "console/file_layer.h"
-#include "console/utf8.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_reader.h"
 #include "exchange/export_csv.h"
 #include "exchange/register_records.h"
+#include "os/file_layer.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 #include "register/slot_for.h"
+#include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace {
 

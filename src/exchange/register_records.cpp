@@ -1,7 +1,7 @@
 #include "exchange/register_records.h"
 
-#include "console/console.h"
 #include "exchange/locked_register.h"
+#include "os/stop_request.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 

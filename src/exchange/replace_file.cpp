@@ -1,6 +1,6 @@
 #include "exchange/replace_file.h"
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "console/cp866.h"
 #include "exchange/locked_register.h"
 #include "register/register_access.h"
 #include "register/table_row.h"
+#include "text/cp866.h"
 
 namespace {
 

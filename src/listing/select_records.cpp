@@ -1,8 +1,8 @@
 #include "listing/select_records.h"
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/text_utils.h"
+#include "text/cp866.h"
+#include "text/text_utils.h"
 
 namespace {
 

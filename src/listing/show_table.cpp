@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/prompts.h"
-#include "console/text_utils.h"
 #include "register/register_access.h"
 #include "register/table_row.h"
+#include "text/cp866.h"
+#include "text/text_utils.h"
 
 namespace {
 

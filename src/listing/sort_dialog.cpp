@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/text_utils.h"
 #include "listing/select_records.h"
 #include "listing/sort_records.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
+#include "text/text_utils.h"
 
 const KeySet SortKeys = MakeKeySet({'1', '2', '3', '4', '5', '6', '7'});
 

@@ -1,12 +1,12 @@
 #include "listing/view_database.h"
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/file_exists.h"
 #include "console/prompts.h"
 #include "listing/show_table.h"
 #include "listing/sort_dialog.h"
+#include "os/file_exists.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 void ViewDatabase() {
   static const Text noData = Utf8ToCp866("Ошибка: нет данных");

@@ -1,6 +1,6 @@
 #include "menu/banner.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "version.h"
 
 Text Banner() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/text.h"
+#include "text/text.h"
 
 // The title line of the menu: the program and its version, at most 80 characters.
 Text Banner();

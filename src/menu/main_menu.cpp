@@ -6,13 +6,13 @@
 #include "card/set_marks.h"
 #include "card/view_record.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/key_codes.h"
 #include "listing/view_database.h"
 #include "menu/banner.h"
 #include "register/add_records.h"
 #include "register/delete_record.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 const KeySet MenuKeys = MakeKeySet({KeyEsc, '0', '1', '2', '3', '4', '5', '6'});
 

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/prompts.h"
 #include "register/input_record.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 namespace {
 

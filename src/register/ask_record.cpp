@@ -1,8 +1,8 @@
 #include "register/ask_record.h"
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "register/io_message.h"
+#include "text/cp866.h"
 
 RecordPos AskRecord(const Text& title) {
   std::uint16_t number = 0;

@@ -1,6 +1,6 @@
 #pragma once
-#include "console/text.h"
 #include "register/register_access.h"
+#include "text/text.h"
 
 // The start that the one-record commands share: one empty line below the
 // menu, the title, "Номер записи: " and the lookup of the live record with

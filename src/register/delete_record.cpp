@@ -3,10 +3,10 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "register/ask_record.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 void DeleteRecord() {
   static const Text title = Utf8ToCp866("----- Удаление записей -----");

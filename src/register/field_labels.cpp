@@ -1,6 +1,6 @@
 #include "register/field_labels.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 const FieldLabelTexts& FieldLabels() {
   static const FieldLabelTexts labels{

@@ -1,5 +1,5 @@
 #pragma once
-#include "console/text.h"
+#include "text/text.h"
 
 // The labels of the entry form and of the record card: each 17 characters,
 // its text and colon, then blanks, so that every answer and every value

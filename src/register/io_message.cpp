@@ -1,7 +1,7 @@
 #include "register/io_message.h"
 
 #include "console/console.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 void WriteIoErrorLine() {
   static const Text message = Utf8ToCp866("Ошибка ввода-вывода");

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <new>
 
-#include "console/large_pages.h"
+#include "os/large_pages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "console/console.h"
-#include "console/file_exists.h"
+#include "os/file_exists.h"
+#include "os/stop_request.h"
 #include "register/record_block.h"
 
 RegisterHandle RegisterFile;

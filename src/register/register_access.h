@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 #include "register/student_rec.h"
 
 // The register file "qorvan.dat": whole 114-byte records from byte 0, a

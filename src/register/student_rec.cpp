@@ -1,6 +1,6 @@
 #include "register/student_rec.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 const Text RegisterName = RegisterNameUtf8;
 

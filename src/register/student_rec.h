@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // The student record: one and the same 114-byte image in the file and in
 // memory, little-endian, no gaps. The 16-bit fields are unaligned: read them

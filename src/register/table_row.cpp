@@ -1,6 +1,6 @@
 #include "register/table_row.h"
 
-#include "console/text_utils.h"
+#include "text/text_utils.h"
 
 Text TableRow(const StudentRec& rec) {
   static const Text cell = "\xB3 ";  // the box-drawing bar of code page 866 and a blank

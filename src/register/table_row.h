@@ -1,6 +1,6 @@
 #pragma once
-#include "console/text.h"
 #include "register/student_rec.h"
+#include "text/text.h"
 
 // A record's row of the table listing: 62 characters of code page 866, the
 // cells of Number, the name with initials, Group, Speciality and Enter cut

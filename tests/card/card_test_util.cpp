@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/cp866.h"
 #include "console/prompts.h"
 #include "register/register_access.h"
 #include "support/utf8_paths.h"
+#include "text/cp866.h"
 
 std::vector<std::string> IvanovCard() {
   return {"Запись номер:    1",    "Фамилия:         Иванов",

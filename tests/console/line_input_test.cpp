@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "support/harness.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "os/stop_request.h"
 #include "support/scripted_console.h"
 
 #ifndef _WIN32  // the signals of the terminal back end
 #include <unistd.h>
 
-#include "console/terminal_input.h"
-#include "console/terminal_signals.h"
+#include "platform/posix/terminal_input.h"
+#include "platform/posix/terminal_signals.h"
 #endif
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
 #include "exchange/replace_file.h"
 #include "exchange_fixture.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

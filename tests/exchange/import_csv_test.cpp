@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "console/cp866.h"
 #include "exchange_fixture.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
 #include "support/unprivileged.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "console/cp866.h"
 #include "listing/listing_screens.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

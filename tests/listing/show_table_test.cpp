@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
 #include "listing/listing_screens.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
 #include "register/record_block.h"
 #include "support/key_order.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

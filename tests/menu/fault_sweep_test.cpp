@@ -8,8 +8,8 @@
 #include "console/console.h"
 #include "menu/main_menu.h"
 #include "support/faulty_files.h"
-#include "support/open_files.h"
 #include "support/harness.h"
+#include "support/open_files.h"
 #include "support/record_fixtures.h"
 
 // Each command's main dialogue from the menu, run once to log its file

@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "menu/main_menu.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

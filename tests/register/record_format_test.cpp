@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "register/command_scripts.h"
 #include "register/record_block.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 

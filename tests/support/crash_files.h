@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 #include "support/file_handles.h"
 
 // A file system in memory that knows what has reached the disk and can cut

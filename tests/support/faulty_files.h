@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 // A file system over the real one (or over Below) that makes one chosen
 // operation fail.

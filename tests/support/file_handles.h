@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 // The open handles of a file system held in memory, shared by the plain one
 // and the one that cuts the power: handle h is slot h, reused once closed.

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "menu/main_menu.h"
 #include "support/utf8_paths.h"
+#include "text/cp866.h"
 
 TempDir::TempDir() {
   // A name no other test holds: create_directory makes it only if it is new.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 #include "support/file_handles.h"
 
 // A file system held in memory: files by path, nothing on the machine is

@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 // Wine counts no handles of a process, so on Windows the count is that of
-// the file system back end's own files (src/console/windows_file_system.cpp).
+// the file system back end's own files (src/platform/windows/windows_file_system.cpp).
 std::size_t WindowsOpenFiles();
 
 std::size_t OpenFileCount() { return WindowsOpenFiles(); }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/cp866.h"
 #include "support/harness.h"
+#include "text/cp866.h"
 
 StudentRec MakeRecord(const RecordFields& f) {
   StudentRec rec;

@@ -1,8 +1,8 @@
-#include "console/text_utils.h"
+#include "text/text_utils.h"
 
 #include <string>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 Text RepeatChar(char ch, std::uint8_t n) { return Text(n, ch); }
 

@@ -1,8 +1,8 @@
-#include "console/text_utils.h"
+#include "text/text_utils.h"
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "console/file_exists.h"
+#include "os/file_exists.h"
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 bool FileExists(const Text& name) {
   return name.empty() || FilePathExists(SystemPath(name));

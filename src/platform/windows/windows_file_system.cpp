@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/memory_files.h"

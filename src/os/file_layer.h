@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // The program's only way to the file system. Every operation answers whether
 // it worked; nothing throws and nothing is buffered.
@@ -55,7 +55,7 @@ struct FileSystem {
 };
 
 // The operating system's file system: the POSIX calls, or in the Windows
-// build the Windows API (src/console/windows_file_system.cpp).
+// build the Windows API (src/platform/windows/windows_file_system.cpp).
 FileSystem& SystemFileSystem();
 FileSystem& PosixFileSystem();  // Linux only
 FileSystem& Files();

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "console/large_pages.h"
+#include "os/large_pages.h"
 
 // Large pages on Windows need a privilege that an office's account lacks;
 // the block is still the system's own, on a page boundary.

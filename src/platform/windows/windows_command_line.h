@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// The companion commands in the Windows build (src/console/windows_console.cpp).
+// The companion commands in the Windows build (windows_command_line.cpp).
 
 // The words after the program's name, from UTF-16 to UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // True if the file can be opened for reading and writing (and closed again).
 // The empty name is the standard input and output, always open.

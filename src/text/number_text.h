@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // The number grammar shared by line input and StrToNum: an optional + or -,
 // then decimal digits within the signed 32-bit range, or $ and hexadecimal

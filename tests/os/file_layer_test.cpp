@@ -1,4 +1,4 @@
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
 #include <sys/stat.h>
 
@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
-#include "console/file_exists.h"
 #include "console/text_sink.h"
+#include "os/file_exists.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/unprivileged.h"
+#include "text/cp866.h"
 
 namespace {
 

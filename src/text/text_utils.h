@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "console/text.h"
+#include "text/text.h"
 
 Text RepeatChar(char ch, std::uint8_t n);
 // Left-aligned in exactly w characters: padded with blanks or cut.

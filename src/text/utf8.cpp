@@ -1,4 +1,4 @@
-#include "console/utf8.h"
+#include "text/utf8.h"
 
 Utf8Step Utf8Feed(Utf8Decoder& d, std::uint8_t b) {
   if (d.Due > 0) {

@@ -1,6 +1,6 @@
-#include "console/file_layer.h"
+#include "os/file_layer.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace {
 

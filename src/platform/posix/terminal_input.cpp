@@ -1,11 +1,11 @@
-#include "console/terminal_input.h"
+#include "platform/posix/terminal_input.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
+#include "text/text.h"
 
 // Code page 866 and Unicode. For the screen every byte has a visible glyph,
 // the control bytes 0 to 31 and 127 included, so that no byte of a register

@@ -1,4 +1,4 @@
-#include "console/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 namespace {
 

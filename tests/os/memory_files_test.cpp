@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/file_exists.h"
+#include "os/file_exists.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 

@@ -15,11 +15,11 @@
 #include <cstring>
 #include <string>
 
-#include "console/cp866.h"
 #include "console/final_screen.h"
-#include "console/terminal_input.h"
-#include "console/terminal_signals.h"
 #include "console/terminal_view.h"
+#include "platform/posix/terminal_input.h"
+#include "platform/posix/terminal_signals.h"
+#include "text/cp866.h"
 
 // Curses is used for output and the terminal's modes only; keys are read
 // from the file descriptor and decoded by our own decoder.

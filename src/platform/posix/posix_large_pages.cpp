@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/large_pages.h"
+#include "os/large_pages.h"
 
 namespace {
 
