@@ -1,4 +1,5 @@
-# `cpack` builds qorvan_<version>_<arch>.deb from the install rules.
+# `cpack` builds qorvan_<version>_<arch>.deb from the install rules
+# (rpm_package.cmake adds the RPM package, `cpack -G RPM`).
 # Whoever distributes the package names themselves as its maintainer:
 #   cmake -DQORVAN_MAINTAINER="Name <address>" ...
 set(QORVAN_MAINTAINER "qorvan maintainers <qorvan@example.org>"
@@ -35,16 +36,21 @@ file(CONFIGURE OUTPUT ${QORVAN_PACKAGE_DOC}/copyright CONTENT "${QORVAN_COPYRIGH
 
 # changelog.gz: CHANGELOG.md in the Debian changelog's form, compressed;
 # gzip -n leaves out the name and the time, so that the same sources give
-# the same package.
+# the same package. The RPM package carries the same file, and CHANGELOG.md
+# in the form of its spec file's %changelog as well (rpm-changelog).
 add_custom_command(
-  OUTPUT ${QORVAN_PACKAGE_DOC}/changelog.gz
+  OUTPUT ${QORVAN_PACKAGE_DOC}/changelog.gz ${QORVAN_PACKAGE_DOC}/rpm-changelog
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/CHANGELOG.md
-          -DOUTPUT=${QORVAN_PACKAGE_DOC}/changelog -DMAINTAINER=${QORVAN_MAINTAINER}
-          -P ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+          -DOUTPUT=${QORVAN_PACKAGE_DOC}/changelog -DMAINTAINER=${QORVAN_MAINTAINER} -DFORMAT=debian
+          -P ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
   COMMAND ${QORVAN_GZIP} -9nf ${QORVAN_PACKAGE_DOC}/changelog
-  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DOUTPUT=${QORVAN_PACKAGE_DOC}/rpm-changelog -DMAINTAINER=${QORVAN_MAINTAINER} -DFORMAT=rpm
+          -P ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake
   VERBATIM)
-add_custom_target(qorvan_package_doc ALL DEPENDS ${QORVAN_PACKAGE_DOC}/changelog.gz)
+add_custom_target(qorvan_package_doc ALL
+                  DEPENDS ${QORVAN_PACKAGE_DOC}/changelog.gz ${QORVAN_PACKAGE_DOC}/rpm-changelog)
 install(FILES ${QORVAN_PACKAGE_DOC}/copyright ${QORVAN_PACKAGE_DOC}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -88,5 +94,3 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps derives the ncursesw and C++ runtime dependencies from the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-
-include(CPack)

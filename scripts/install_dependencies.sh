@@ -14,6 +14,7 @@ packages=(
   python3                          # table files read and written by an independent csv module
   groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
+  rpm cpio                         # the RPM package (rpmbuild) and its test
 )
 (($# > 0)) && packages=("$@")
 

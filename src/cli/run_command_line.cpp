@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli/argument_checks.h"
+#include "cli/bash_completion.h"
 #include "cli/command_help.h"
 #include "cli/message_line.h"
 #include "cli/usage_error.h"
@@ -164,6 +165,11 @@ int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
   app.formatter(help);
   Arguments a;
   DefineCommands(app, a);
+  // Not in the help: the build writes the shell's completion script with it.
+  if (args.size() == 1 && args[0] == "--bash-completion") {
+    io.Out = BashCompletion(app);
+    return ExitOk;
+  }
   try {
     // The parser takes the words last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

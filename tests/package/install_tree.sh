@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` lays out the program, its compressed manual page (which
-# man finds by name) and its copyright and changelog under a prefix.
+# man finds by name), its bash completion and its copyright and changelog
+# under a prefix.
 # Usage: install_tree.sh <build dir> <project version>
 set -euo pipefail
 build=$1
@@ -18,6 +19,7 @@ page=$tmp/prefix/share/man/man1/qorvan.1.gz
 found=$(MANPATH=$tmp/prefix/share/man man -w qorvan 2>&1) || fail "man -w qorvan: $found"
 [[ $found == "$page" ]] || fail "man finds $found instead of $page"
 zcat "$page" | grep -q "^\.TH QORVAN 1 .*\"qorvan $version\"" || fail "installed page lacks version $version"
+[[ -s $tmp/prefix/share/bash-completion/completions/qorvan ]] || fail "share/bash-completion/completions/qorvan is not installed"
 for file in copyright changelog.gz; do
   [[ -s $tmp/prefix/share/doc/qorvan/$file ]] || fail "share/doc/qorvan/$file is not installed"
 done
