@@ -1,12 +1,8 @@
 #include "card/print_student_line.h"
 
+#include "register/name_with_initials.h"
+
 void PrintStudentLine(TextSink& sink, const StudentRec& rec) {
-  SinkText(sink, FieldValue(rec.SecName));
-  SinkChar(sink, ' ');
-  SinkChar(sink, FieldInitial(rec.Name));
-  SinkChar(sink, '.');
-  SinkChar(sink, FieldInitial(rec.Patronymic));
-  SinkText(sink, ". ");
-  SinkText(sink, FieldValue(rec.Group));
+  SinkText(sink, NameWithInitials(rec) + ' ' + FieldValue(rec.Group));
   SinkLineEnd(sink);
 }

@@ -247,8 +247,8 @@ TEST(FaultSweep, SetTwoMarks) {
             Lookup + ReadAt + "EEEEEEE.E"});
 }
 
-// The block of one export, written piece by piece.
-constexpr std::size_t ExportWrites = 40;
+// The block of one export, written a line and its end at a time.
+constexpr std::size_t ExportWrites = 28;
 
 TEST(FaultSweep, ExportToAFileThatEndsInCtrlZ) {
   // The export file's existence test failing by mistake: the file is opened
