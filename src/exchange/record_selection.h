@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "text/text.h"
+#include "register/student_rec.h"
+
+// Which records a companion command works on; every condition given must hold.
+struct Selection {
+  std::optional<Text> Group = {};    // equal to it, under the fold (code page 866)
+  std::optional<Text> Surname = {};  // surnames that begin with it, under the fold
+  std::optional<std::uint16_t> Speciality = {};
+  std::optional<std::uint16_t> Entered = {};
+  bool Debts = false;      // records with a debt only
+  std::uint8_t Below = 3;  // a mark below it is a debt
+};
+
+// A used slot's mark is a debt when it is 0 («не аттестован») or below the pass mark.
+bool IsDebt(const MarkSlot& slot, std::uint8_t below);
+// A slot that holds a subject of the catalogue.
+bool IsUsedSlot(const MarkSlot& slot);
+
+bool Matches(const StudentRec& rec, const Selection& selection);
+
+// The positions of the records that match, in the register's order; deleted
+// records only when withDeleted.
+std::vector<std::size_t> SelectRecords(const std::vector<StudentRec>& records,
+                                       const Selection& selection, bool withDeleted = false);
