@@ -12,6 +12,10 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+CLI::Validator ProblemCheck(std::string (*problem)(const std::string&)) {
+  return CLI::Validator([problem](std::string& value) { return problem(value); }, "");
+}
+
 std::string SeparatorProblem(const std::string& value) {
   if (value.size() == 1 && UsableSeparator(value[0])) return "";
   return "разделитель — один знак ASCII, кроме кавычки и цифр, или табуляция";
@@ -53,4 +57,14 @@ std::uint16_t RecordNumberValue(const std::string& value) {
   std::uint16_t n = 0;
   ParseRecordNumber(value, n);
   return n;
+}
+
+std::string FieldNumberProblem(const std::string& value) {
+  std::uint16_t n = 0;
+  return ParseRecordNumber(value, n) ? "" : "значение — целое число от 0 до 65535";
+}
+
+std::string PassMarkProblem(const std::string& value) {
+  std::uint16_t n = 0;
+  return ParseRecordNumber(value, n) && n >= 1 && n <= 15 ? "" : "оценка — целое число от 1 до 15";
 }

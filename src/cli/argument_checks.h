@@ -1,9 +1,13 @@
 #pragma once
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 
 // Checks of option values that the parser cannot make by type. Each gives ""
 // when the value is good, else the reason in Russian.
+
+// The parser's check of an option value by one of the functions below.
+CLI::Validator ProblemCheck(std::string (*problem)(const std::string&));
 
 // One character that a table file can have as its separator.
 std::string SeparatorProblem(const std::string& value);
@@ -12,5 +16,9 @@ std::string EncodingProblem(const std::string& value);
 bool IsCp866Encoding(const std::string& value);
 // A record number: decimal digits, 0 to 65535.
 std::string RecordNumberProblem(const std::string& value);
-// The value of a text that passed RecordNumberProblem.
+// A value of a numeric field, as a record number is written.
+std::string FieldNumberProblem(const std::string& value);
+// The mark below which a mark is a debt: 1 to 15.
+std::string PassMarkProblem(const std::string& value);
+// The value of a text that passed one of the three checks above.
 std::uint16_t RecordNumberValue(const std::string& value);

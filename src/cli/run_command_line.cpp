@@ -9,10 +9,13 @@
 #include "cli/bash_completion.h"
 #include "cli/command_help.h"
 #include "cli/message_line.h"
+#include "cli/selection_options.h"
 #include "cli/usage_error.h"
 #include "exchange/check_register.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
+#include "exchange/list_records.h"
+#include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
 #include "register/student_rec.h"
 #include "version.h"
@@ -30,11 +33,8 @@ struct Arguments {
   bool DryRun = false;
   std::string Input;
   std::string Number;
+  SelectionArguments Select;
 };
-
-CLI::Validator Check(std::string (*problem)(const std::string&)) {
-  return CLI::Validator([problem](std::string& value) { return problem(value); }, "");
-}
 
 void AddFileOption(CLI::App& app, Arguments& a) {
   app.add_option("-f,--file", a.File, "файл базы; без него qorvan.dat\nтекущего каталога")
@@ -44,13 +44,13 @@ void AddFileOption(CLI::App& app, Arguments& a) {
 void AddSeparatorOption(CLI::App& app, Arguments& a, const std::string& otherwise) {
   app.add_option("--separator", a.Separator, "разделитель ячеек; без него " + otherwise)
       ->option_text("CHAR")
-      ->check(Check(SeparatorProblem));
+      ->check(ProblemCheck(SeparatorProblem));
 }
 
 void AddEncodingOption(CLI::App& app, Arguments& a) {
   app.add_option("--encoding", a.Encoding, "кодировка: utf-8 (без него) или cp866")
       ->option_text("utf-8|cp866")
-      ->check(Check(EncodingProblem));
+      ->check(ProblemCheck(EncodingProblem));
 }
 
 void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::string& what) {
@@ -107,8 +107,26 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFileOption(*und, a);
   und->add_option("NUMBER", a.Number, "номер записи")
       ->required()
-      ->check(Check(RecordNumberProblem));
+      ->check(ProblemCheck(RecordNumberProblem));
   und->footer("Пример: qorvan undelete 17");
+
+  CLI::App* list =
+      app.add_subcommand("list",
+                         "живые записи по выбору — таблицей: номер,\nфамилия с инициалами, группа, "
+                         "специальность,\nгод поступления; в конце «найдено: N»");
+  AddFileOption(*list, a);
+  AddSelectionOptions(*list, a.Select);
+  list->footer(
+      "Без --sort: по группе, затем по фамилии, имени, отчеству.\n"
+      "Код выхода, как у grep: 0 — записи нашлись, 1 — не нашлось ни одной.\n"
+      "Пример: qorvan list --surname петров");
+
+  CLI::App* show = app.add_subcommand("show", "карточка и оценки живой записи\nс номером NUMBER");
+  AddFileOption(*show, a);
+  show->add_option("NUMBER", a.Number, "номер записи")
+      ->required()
+      ->check(ProblemCheck(RecordNumberProblem));
+  show->footer("Пример: qorvan show 17");
 
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Команды");
@@ -156,6 +174,8 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "export") return Export(a, io);
   if (name == "import") return Import(a, io);
   if (name == "check") return CheckRegister(a.File, io);
+  if (name == "list") return ListRecords(QueryOf(a.Select, a.File), io);
+  if (name == "show") return ShowRecord(a.File, RecordNumberValue(a.Number), io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 

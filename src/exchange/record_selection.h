@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "text/text.h"
 #include "register/student_rec.h"
+#include "text/text.h"
 
 // Which records a companion command works on; every condition given must hold.
 struct Selection {

@@ -1,7 +1,7 @@
 #include "register/card_lines.h"
 
-#include "text/cp866.h"
 #include "register/field_labels.h"
+#include "text/cp866.h"
 
 std::vector<Text> CardLines(const StudentRec& rec) {
   const FieldLabelTexts& label = FieldLabels();

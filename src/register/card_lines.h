@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "text/text.h"
 #include "register/student_rec.h"
+#include "text/text.h"
 
 // The text of a record's card and marks list, line by line without line
 // ends, for the screen, export files and the companion commands alike.

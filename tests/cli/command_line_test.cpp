@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_outcome.h"
 #include "cli/message_line.h"
 #include "cli/run_command_line.h"
 #include "exchange/export_csv.h"
@@ -13,17 +14,6 @@
 #include "support/record_fixtures.h"
 
 namespace {
-
-struct Outcome {
-  int Code;
-  CommandIo Io;
-};
-
-Outcome RunArgs(const std::vector<std::string>& args) {
-  Outcome o{};
-  o.Code = RunCommand(args, o.Io);
-  return o;
-}
 
 bool Contains(const std::string& text, const std::string& piece) {
   return text.find(piece) != std::string::npos;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "text/cp866.h"
 #include "exchange/record_selection.h"
 #include "exchange/russian_order.h"
 #include "exchange/text_fold.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 
