@@ -62,9 +62,8 @@ Table Rows(std::string_view file, char separator, bool cp866) {
 }
 
 // One spelling for each value of a cell.
-std::string Normal(int column, const std::string& cell, bool cp866) {
-  if (column >= ColSecName && column != ColBirth && column != ColSpeciality && column != ColEnter &&
-      column < ColFirstSubject) {
+std::string Normal(CellKind kind, const std::string& cell, bool cp866) {
+  if (kind == CellKind::TextField) {
     if (cp866) return cell;
     std::string out;
     std::size_t pos = 0;
@@ -80,7 +79,7 @@ std::string Normal(int column, const std::string& cell, bool cp866) {
   std::string digits;
   for (char c : cell)
     if (c != ' ' && c != '\t' && (c != '0' || !digits.empty())) digits += c;
-  bool zero = digits.empty() && (column < ColFirstSubject || cell.find('0') != std::string::npos);
+  bool zero = digits.empty() && (kind != CellKind::Mark || cell.find('0') != std::string::npos);
   return zero ? std::string(1, '0') : digits;
 }
 
@@ -126,11 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(given.size() == written.size(), "%zu rows became %zu records", given.size(),
              written.size());
   for (std::size_t i = 0; i < given.size(); ++i) {
-    for (int c = ColSecName; c < ColumnCount; ++c) {
+    for (int c = 0; c < ColumnCount; ++c) {
+      const CellKind kind = CsvColumns[c].Kind;
+      if (kind == CellKind::Deleted || kind == CellKind::Ordinal) continue;  // not imported
       const std::string& name = ColumnName(c);
       auto it = given[i].find(name);
-      std::string want = Normal(c, it == given[i].end() ? std::string() : it->second, cp866);
-      std::string got = Normal(c, written[i].at(name), cp866);
+      std::string want = Normal(kind, it == given[i].end() ? std::string() : it->second, cp866);
+      std::string got = Normal(kind, written[i].at(name), cp866);
       FUZZ_CHECK(want == got, "row %zu, %s: \"%s\" became \"%s\"", i + 1, name.c_str(),
                  want.c_str(), got.c_str());
     }

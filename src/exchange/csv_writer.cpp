@@ -1,21 +1,26 @@
 #include "exchange/csv_writer.h"
 
-void AppendCsvCell(std::string& out, std::string_view cell, char separator) {
-  bool quote = false;
+#include <cstring>
+
+bool CsvCellNeedsQuotes(std::string_view cell, char separator) {
   for (char c : cell) {
-    if (c == separator || c == '"' || c == '\r' || c == '\n') {
-      quote = true;
-      break;
-    }
+    if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
   }
-  if (!quote) {
-    out += cell;
-    return;
-  }
-  out += '"';
+  return false;
+}
+
+char* WriteCsvCell(char* out, std::string_view cell, char separator) {
+  if (CsvCellNeedsQuotes(cell, separator)) return WriteQuotedCsvCell(out, cell);
+  std::memcpy(out, cell.data(), cell.size());
+  return out + cell.size();
+}
+
+char* WriteQuotedCsvCell(char* out, std::string_view cell) {
+  *out++ = '"';
   for (char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *out++ = '"';
+    *out++ = c;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }

@@ -14,97 +14,82 @@
 
 namespace {
 
-// Each byte's screen glyph in UTF-8, so that a text keeps every byte.
-struct GlyphTable {
-  struct Glyph {
-    char Bytes[3];
+// The bytes each stored byte is written as: its screen glyph in UTF-8, so
+// that a text keeps every byte, or the byte itself in code page 866.
+struct CellBytes {
+  struct Bytes {
+    char Chars[3];
     std::uint8_t Size;
   };
-  std::array<Glyph, 256> Utf8{};
-  GlyphTable() {
+  std::array<Bytes, 256> Of{};
+  explicit CellBytes(bool cp866) {
     for (int b = 0; b < 256; ++b) {
       std::string s;
-      AppendUtf8(s, Cp866Glyph(static_cast<std::uint8_t>(b)));
-      Utf8[b].Size = static_cast<std::uint8_t>(s.size());
-      std::memcpy(Utf8[b].Bytes, s.data(), s.size());
+      if (cp866)
+        s += static_cast<char>(b);
+      else
+        AppendUtf8(s, Cp866Glyph(static_cast<std::uint8_t>(b)));
+      Of[b].Size = static_cast<std::uint8_t>(s.size());
+      std::memcpy(Of[b].Chars, s.data(), s.size());
     }
   }
 };
 
-const GlyphTable glyphs;
+const CellBytes utf8Bytes(false);
+const CellBytes cp866Bytes(true);
 
 // Rows written straight into the file's bytes; a row is never longer than
-// Room, which Begin makes sure of.
+// Room, which Begin makes sure of. Each cell is followed by the separator,
+// which End turns into the line end.
 struct RowWriter {
   static constexpr std::size_t Room = 1024;
   const ExportOptions& Options;
   std::string& Out;
+  const CellBytes& Written;
+  // Whether a stored byte as written holds a byte that makes a cell quoted:
+  // the quoting rule taken once per byte, not once per cell.
+  bool Quotes[256];
   std::size_t Length = 0;  // of Out that holds rows
-  char* Row = nullptr;
   char* P = nullptr;
+
+  RowWriter(const ExportOptions& options, std::string& out)
+      : Options(options), Out(out), Written(options.Cp866 ? cp866Bytes : utf8Bytes) {
+    for (int b = 0; b < 256; ++b) {
+      const CellBytes::Bytes& w = Written.Of[b];
+      Quotes[b] = CsvCellNeedsQuotes(std::string_view(w.Chars, w.Size), options.Separator);
+    }
+  }
 
   void Begin() {
     if (Out.size() - Length < Room) Out.resize(std::max(Out.size() * 2, Length + Room));
-    Row = Out.data() + Length;
-    P = Row;
-  }
-
-  void Separate() {
-    if (P != Row) *P++ = Options.Separator;
-  }
-  // A cell of the file's own bytes.
-  void Put(std::string_view cell) {
-    Separate();
-    std::string quoted;
-    AppendCsvCell(quoted, cell, Options.Separator);
-    std::memcpy(P, quoted.data(), quoted.size());
-    P += quoted.size();
+    P = Out.data() + Length;
   }
   // A name of the program (UTF-8) in the file's encoding.
   void PutName(const std::string& utf8) {
-    Put(Options.Cp866 ? std::string_view(Utf8ToCp866(utf8)) : utf8);
+    std::string cell = Options.Cp866 ? Utf8ToCp866(utf8) : utf8;
+    P = WriteCsvCell(P, cell, Options.Separator);
+    *P++ = Options.Separator;
   }
-  template <std::size_t N>
-  void PutText(const FieldText<N>& f) {
-    std::size_t len = f.Len > N ? N : f.Len;
-    // Among the glyphs only the quotation mark and a printable separator
-    // are characters a cell must be quoted for; no glyph is a line break
-    // or a tab. Stored bytes may be any of them.
-    const char sep = Options.Separator;
-    const bool raw = Options.Cp866;
-    Separate();
-    if (!raw) {
-      // Most texts need no quotation marks: written at once, unless one is met.
-      char* start = P;
-      std::size_t i = 0;
-      for (; i < len; ++i) {
-        std::uint8_t b = f.Chars[i];
-        if (b == '"' || (b == static_cast<std::uint8_t>(sep) && sep != '\t')) break;
-        std::memcpy(P, &glyphs.Utf8[b], 4);
-        P += glyphs.Utf8[b].Size;
-      }
-      if (i == len) return;
-      P = start;
-    }
+  // Most texts need no quotation marks: written at once, and written again
+  // quoted when one of their bytes calls for it.
+  void PutText(const std::uint8_t* chars, std::size_t len) {
+    char* start = P;
     bool quote = false;
     for (std::size_t i = 0; i < len; ++i) {
-      char c = static_cast<char>(f.Chars[i]);
-      if (c == '"' || (c == sep && (raw || c != '\t')) || (raw && (c == '\r' || c == '\n')))
-        quote = true;
+      std::uint8_t b = chars[i];
+      std::memcpy(P, &Written.Of[b], 4);  // the size rides along, overwritten next
+      P += Written.Of[b].Size;
+      quote |= Quotes[b];
     }
-    if (quote) *P++ = '"';
-    for (std::size_t i = 0; i < len; ++i) {
-      std::uint8_t b = f.Chars[i];
-      if (quote && b == '"') *P++ = '"';
-      if (raw) {
-        *P++ = static_cast<char>(b);
-        continue;
-      }
-      std::memcpy(P, &glyphs.Utf8[b], 4);
-      P += glyphs.Utf8[b].Size;
+    if (quote) {
+      char cell[MaxTextLength * sizeof(CellBytes::Bytes::Chars)];
+      std::size_t size = static_cast<std::size_t>(P - start);
+      std::memcpy(cell, start, size);
+      P = WriteQuotedCsvCell(start, std::string_view(cell, size));
     }
-    if (quote) *P++ = '"';
+    *P++ = Options.Separator;
   }
+  // Digits, which no separator can be: never quoted.
   void PutNumber(unsigned n) {
     char digits[8];
     char* d = digits + sizeof digits;
@@ -112,42 +97,54 @@ struct RowWriter {
       *--d = static_cast<char>('0' + n % 10);
       n /= 10;
     } while (n != 0);
-    Separate();
     std::size_t size = static_cast<std::size_t>(digits + sizeof digits - d);
     std::memcpy(P, d, size);
     P += size;
+    *P++ = Options.Separator;
   }
-  void PutEmpty() { Separate(); }
+  void PutEmpty() { *P++ = Options.Separator; }
   void End() {
-    *P++ = '\r';
+    P[-1] = '\r';
     *P++ = '\n';
     Length = static_cast<std::size_t>(P - Out.data());
   }
 };
 
+std::uint16_t Uint16At(const std::uint8_t* at) {
+  std::uint16_t n;
+  std::memcpy(&n, at, sizeof n);
+  return n;
+}
+
 void PutRecord(RowWriter& row, const StudentRec& rec) {
-  row.Begin();
-  if (row.Options.Deleted) row.PutName(rec.Deleted != 0 ? DeletedYes : DeletedNo);
-  row.PutNumber(rec.Number);
-  row.PutText(rec.SecName);
-  row.PutText(rec.Name);
-  row.PutText(rec.Patronymic);
-  row.PutNumber(rec.Birth);
-  row.PutText(rec.Address);
-  row.PutNumber(rec.Speciality);
-  row.PutText(rec.Group);
-  row.PutNumber(rec.Enter);
   // A subject in two slots (a damaged record) shows its first.
   int slotOf[SubjectCount + 1] = {};
   for (int i = SlotCount; i >= 1; --i) {
     std::uint8_t s = rec.Marks[i - 1].Subject;
     if (s >= 1 && s <= SubjectCount) slotOf[s] = i;
   }
-  for (int k = 1; k <= SubjectCount; ++k) {
-    if (slotOf[k] == 0)
-      row.PutEmpty();
-    else
-      row.PutNumber(rec.Marks[slotOf[k] - 1].Mark);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&rec);
+  row.Begin();
+  for (const CsvColumn& column : CsvColumns) {
+    const std::uint8_t* at = bytes + column.Offset;
+    switch (column.Kind) {
+      case CellKind::Deleted:
+        if (row.Options.Deleted) row.PutName(*at != 0 ? DeletedYes : DeletedNo);
+        break;
+      case CellKind::Ordinal:
+      case CellKind::NumberField:
+        row.PutNumber(Uint16At(at));
+        break;
+      case CellKind::TextField:
+        row.PutText(at + 1, std::min<std::size_t>(*at, column.Capacity));
+        break;
+      case CellKind::Mark:
+        if (slotOf[column.Subject] == 0)
+          row.PutEmpty();
+        else
+          row.PutNumber(rec.Marks[slotOf[column.Subject] - 1].Mark);
+        break;
+    }
   }
   row.End();
 }
@@ -168,8 +165,9 @@ std::string RecordsCsv(const StudentRec* records, std::size_t count, const Expor
     row.Length = 3;
   }
   row.Begin();
-  for (int c = options.Deleted ? ColDeleted : ColNumber; c < ColumnCount; ++c)
-    row.PutName(ColumnName(c));
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (options.Deleted || CsvColumns[c].Kind != CellKind::Deleted) row.PutName(ColumnName(c));
+  }
   row.End();
   for (std::size_t i = 0; i < count; ++i) {
     if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i]);
