@@ -188,7 +188,7 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
     return ExitProblems;
   }
   std::vector<StudentRec> records;
-  if (!ReadRegisterRecords(options.RegisterPath, records, io)) return ExitProblems;
+  if (!ReadRegisterRecords(options.RegisterPath, records, io, !toFile)) return ExitProblems;
   std::string csv = RecordsCsv(records.data(), records.size(), options);
   if (!toFile) {
     if (io.Out.empty())
@@ -203,6 +203,14 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
     case ReplaceResult::NotFlushed:
       io.Errors.push_back("файл «" + options.Output +
                           "» записан, но не сохранён на диске надёжно: ошибка ввода-вывода");
+      return ExitProblems;
+    case ReplaceResult::Swapped:
+      io.Errors.push_back("файл «" + options.Output +
+                          "» подменён другим пользователем во время записи; выгрузка не сделана");
+      return ExitProblems;
+    case ReplaceResult::Refused:
+      io.Errors.push_back("«" + options.Output +
+                          "» — не обычный файл и не своя ссылка на него; выгрузка в него не делается");
       return ExitProblems;
     case ReplaceResult::Failed:
       break;

@@ -26,11 +26,22 @@ bool ReadOpenRegister(std::vector<StudentRec>& records) {
 
 }  // namespace
 
-bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& records, CommandIo& io) {
+bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& records, CommandIo& io,
+                         bool notIntoOutput) {
   records.clear();
   BindRegisterPath(path);
   if (!OpenRegisterToRead()) {
     io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
+    return false;
+  }
+  // Compared by the open file, so that a hard link or another name of it is
+  // caught as well.
+  FileId reg, out;
+  if (notIntoOutput && FileOutputIdentity(out) && FileIdentity(RegisterFile.File, reg) &&
+      reg == out) {
+    CloseRegister();
+    io.Errors.push_back("стандартный вывод — это сам файл базы «" + path +
+                        "»; выгрузка в него не делается");
     return false;
   }
   RegisterStatus locked = LockRegister(false);

@@ -114,3 +114,29 @@ bool FileRemovePath(const std::string& systemPath) {
 void FilePause(int milliseconds) {
   Files().Pause(milliseconds);
 }
+
+bool FileIdentity(FileHandle f, FileId& id) {
+  return f.Id >= 0 && Files().Identity(f.Id, id);
+}
+
+bool FileOutputIdentity(FileId& id) {
+  return Files().OutputIdentity(id);
+}
+
+bool FileStatusPath(const std::string& systemPath, PathStatus& status) {
+  status = {};
+  return !systemPath.empty() && Files().Status(systemPath, status);
+}
+
+bool FileResolvePath(const std::string& systemPath, std::string& resolved) {
+  resolved.clear();
+  return !systemPath.empty() && Files().Resolve(systemPath, resolved) && !resolved.empty();
+}
+
+bool FileSetMode(FileHandle f, unsigned mode) {
+  return f.Id >= 0 && Files().SetMode(f.Id, mode);
+}
+
+unsigned FileNewMode() {
+  return Files().NewFileMode();
+}

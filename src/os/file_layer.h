@@ -13,10 +13,27 @@ enum class OpenMode {
   ReadOnly,        // an existing file, for reading only (a file to import that may not be written)
   CreateTruncate,  // create it, or empty an existing one
   CreateKeep,      // create it if missing; an existing one keeps its content
-  CreateNew,       // create it; fails when anything is there already, a link included
+  CreateNew,       // create it, readable by its owner alone (0600) until given its mode; fails
+                   // when anything is there already, a link included, and never follows one
 };
 
 enum class LockResult { Locked, Busy, Unsupported, Failed };
+
+// Which file an opening or a name reaches: two are one file when both parts agree.
+struct FileId {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// What a name is, the name itself and not what a link there points to.
+enum class PathKind { Missing, Regular, Link, Other };
+struct PathStatus {
+  PathKind Kind = PathKind::Missing;
+  unsigned Mode = 0;  // permission bits where the system has them
+  bool Mine = true;   // owned by the user the program runs as
+  FileId Id;          // of the name itself
+};
 
 // The seam below the file layer: the operating system's calls by default; tests put
 // in a file system that fails any chosen operation, the fuzzer one in memory.
@@ -45,13 +62,29 @@ struct FileSystem {
   // The directory entry of a newly created file on the disk: fsync of the directory that holds
   // path.
   virtual bool SyncDirectory(const std::string& path) = 0;
-  // Renames a file over another (for writing a whole file through a temporary one), which keeps
-  // the permissions of the file it replaces where the system has them; Remove deletes
-  // a file.
+  // Renames a file over another (for writing a whole file through a temporary one), a link at
+  // to itself and not what it points to; Remove deletes a file.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual bool Remove(const std::string& path) = 0;
   // Sleeps between tries of a held lock (the in-memory file systems return at once).
   virtual void Pause(int milliseconds) = 0;
+
+  // The defaults suit a file system in memory, which has no links, no
+  // permission bits and no standard output.
+  virtual bool Identity(int handle, FileId& id) = 0;
+  // The file standard output writes to; false when it is none (a terminal, a pipe, closed).
+  virtual bool OutputIdentity(FileId&) { return false; }
+  // False only when the name cannot be looked at (Missing is an answer).
+  virtual bool Status(const std::string& path, PathStatus& status) = 0;
+  // The path with every link resolved; false when a link leads nowhere.
+  virtual bool Resolve(const std::string& path, std::string& resolved) {
+    resolved = path;
+    return true;
+  }
+  // Permission bits set on the open file itself, never through its name.
+  virtual bool SetMode(int, unsigned) { return true; }
+  // The bits a file newly made by the user gets: 0666 less the umask.
+  virtual unsigned NewFileMode() { return 0644; }
 };
 
 // The operating system's file system: the POSIX calls, or in the Windows
@@ -97,3 +130,9 @@ bool FileSyncDirectoryPath(const std::string& systemPath);
 bool FileRenamePath(const std::string& from, const std::string& to);
 bool FileRemovePath(const std::string& systemPath);
 void FilePause(int milliseconds);
+bool FileIdentity(FileHandle f, FileId& id);
+bool FileOutputIdentity(FileId& id);
+bool FileStatusPath(const std::string& systemPath, PathStatus& status);
+bool FileResolvePath(const std::string& systemPath, std::string& resolved);
+bool FileSetMode(FileHandle f, unsigned mode);
+unsigned FileNewMode();

@@ -8,10 +8,6 @@
 #include "support/record_fixtures.h"
 #include "text/cp866.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -99,6 +95,13 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 }
 
+// No temporary file is left in the folder.
+bool NoTemporary(const MemoryFileSystem& fs) {
+  for (const auto& [name, bytes] : fs.Contents)
+    if (name.rfind(ReplacementPrefix, 0) == 0) return false;
+  return true;
+}
+
 TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   InMemoryFiles fs;
   fs.Memory.At(Reg) = RegisterBytes({ExampleRecord()});
@@ -112,26 +115,32 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   EXPECT_EQ(fs.Memory.At("out.csv"), onScreen.Out);
   EXPECT_EQ(fs.Memory.Syncs, 1u);
   EXPECT_EQ(fs.Memory.FolderSyncs, 1u);
-  EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv")));
+  EXPECT_TRUE(NoTemporary(fs.Memory));
 
   // Whichever operation fails, the old file stays and nothing else is left.
   fs.Memory.At("out.csv") = "old";
   std::vector<std::string> kinds;
+  std::string firstTemporary;
   {
     FaultyFileSystem counting;
     counting.Below = &fs.Memory;
     UseFiles use(counting);
     CommandIo quiet;
     ASSERT_EQ(ExportRegister(toFile, quiet), ExitOk);
-    for (const auto& op : counting.Log) kinds.push_back(op.Kind + " " + op.Path);
+    for (const auto& op : counting.Log) {
+      bool temporary = op.Path.rfind(ReplacementPrefix, 0) == 0;
+      if (temporary && firstTemporary.empty()) firstTemporary = op.Path;
+      kinds.push_back(op.Kind + " " + (temporary ? "TEMP" : op.Path));
+    }
     fs.Memory.At("out.csv") = "old";
   }
   ASSERT_EQ(kinds, (std::vector<std::string>{
                        "open qorvan.dat", "lock qorvan.dat", "size qorvan.dat", "seek qorvan.dat",
-                       "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat", "open out.csv",
-                       "close out.csv", "open out.csv.qorvan-tmp", "write out.csv.qorvan-tmp",
-                       "sync out.csv.qorvan-tmp", "close out.csv.qorvan-tmp",
-                       "rename out.csv.qorvan-tmp", "syncdir out.csv"}));
+                       "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat", "status out.csv",
+                       "open TEMP", "write TEMP", "mode TEMP", "sync TEMP", "close TEMP",
+                       "rename TEMP", "status out.csv", "syncdir out.csv"}));
+  // A random name of a fixed length, another one each time.
+  EXPECT_EQ(firstTemporary.size(), std::string(ReplacementPrefix).size() + 12);
   for (std::size_t k = 1; k <= kinds.size(); ++k) {
     SCOPED_TRACE(kinds[k - 1]);
     FaultyFileSystem faulty;
@@ -140,11 +149,10 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     UseFiles use(faulty);
     CommandIo failed;
     int exit = ExportRegister(toFile, failed);
-    // A failed first look at the file is made good by the second, a
-    // temporary name that cannot be had by the next one.
+    // A temporary name that cannot be had is made good by the next one.
     bool harmless = kinds[k - 1].rfind("unlock", 0) == 0 || kinds[k - 1] == "close qorvan.dat" ||
-                    kinds[k - 1] == "open out.csv" || kinds[k - 1] == "open out.csv.qorvan-tmp";
-    if (kinds[k - 1].rfind("syncdir", 0) == 0) {
+                    kinds[k - 1] == "open TEMP";
+    if (k >= kinds.size() - 1) {
       // The new file is in place, but its entry may not be on the disk: a
       // failed write all the same.
       EXPECT_EQ(exit, ExitProblems);
@@ -159,59 +167,34 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
       EXPECT_EQ(fs.Memory.At("out.csv"), "old");
       EXPECT_EQ(failed.Errors.size(), 1u);
     }
-    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv")));
-    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("out.csv", 1)));
+    EXPECT_TRUE(NoTemporary(fs.Memory));
     EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+    if (kinds[k - 1] == "open TEMP") {
+      EXPECT_NE(faulty.Log[k].Path, faulty.Log[k - 1].Path);
+    }
     fs.Memory.At("out.csv") = "old";
   }
 
   // A new file that cannot be written whole is not left behind, empty or in
-  // part: whichever of its operations fails after it was made (the 11th on:
-  // close, open, write, sync, close and rename). Only the temporary file's
-  // open is made good, by the next name.
+  // part, whichever of its operations fails (the 8th on: status, open,
+  // write, mode, sync, close and rename); no probe makes it first. Only the
+  // temporary file's open is made good, by the next name.
   UseFiles again(fs.Memory);
   ExportOptions fresh;
   fresh.Output = "new.csv";
-  for (std::size_t k = 11; k <= 16; ++k) {
+  for (std::size_t k = 8; k <= 14; ++k) {
     FaultyFileSystem faulty;
     faulty.Below = &fs.Memory;
     faulty.FailAt = k;
     faulty.How = FaultyFileSystem::Fault::Partial;
     UseFiles use(faulty);
     CommandIo failed;
-    bool madeGood = k == 12;
+    bool madeGood = k == 9;
     EXPECT_EQ(ExportRegister(fresh, failed), madeGood ? ExitOk : ExitProblems) << k;
     EXPECT_EQ(fs.Memory.Has("new.csv"), madeGood) << k << " " << faulty.Log[k - 1].Kind;
-    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("new.csv"))) << k;
-    EXPECT_FALSE(fs.Memory.Has(ReplacementPath("new.csv", 1))) << k;
+    EXPECT_TRUE(NoTemporary(fs.Memory)) << k;
     fs.Memory.Contents.erase("new.csv");
   }
 }
-
-#ifndef _WIN32
-// In a shared folder someone may put a link where the temporary file goes:
-// it is never written through, and the table replaced keeps its permissions.
-TEST(ExportRegister, WritesNoLinkAtTheTemporaryNameAndKeepsTheTablesMode) {
-  TempDir dir;
-  WriteFileBytes(Reg, RegisterBytes({ExampleRecord()}));
-  WriteFileBytes("victim.txt", "precious");
-  ASSERT_EQ(symlink("victim.txt", ReplacementPath("out.csv").c_str()), 0);
-  WriteFileBytes("out.csv", "old");
-  ASSERT_EQ(chmod("out.csv", 0600), 0);
-  ExportOptions options;
-  options.Output = "out.csv";
-  CommandIo io;
-  ASSERT_EQ(ExportRegister(options, io), ExitOk);
-  CommandIo onScreen;
-  ASSERT_EQ(ExportRegister({}, onScreen), ExitOk);
-  EXPECT_EQ(ReadFileBytes("out.csv"), onScreen.Out);
-  EXPECT_EQ(ReadFileBytes("victim.txt"), "precious");
-  struct stat st;
-  ASSERT_EQ(lstat("out.csv", &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_FALSE(PathExists(ReplacementPath("out.csv", 1)));
-}
-#endif
 
 }  // namespace

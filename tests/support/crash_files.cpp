@@ -166,6 +166,22 @@ bool CrashFileSystem::SameFile(const std::string& a, const std::string& b) {
   return names_.count(Normal(a)) != 0 && Normal(a) == Normal(b);
 }
 
+bool CrashFileSystem::Identity(int h, FileId& id) {
+  Handle* f = Find(h);
+  if (f == nullptr || off_) return false;
+  id = {1, static_cast<std::uint64_t>(f->On)};
+  return true;
+}
+
+bool CrashFileSystem::Status(const std::string& path, PathStatus& status) {
+  if (!PowerOn("status", Normal(path))) return false;
+  status = {};
+  auto it = names_.find(Normal(path));
+  if (it != names_.end())
+    status = {PathKind::Regular, 0644, true, {1, static_cast<std::uint64_t>(it->second)}};
+  return true;
+}
+
 LockResult CrashFileSystem::Lock(int h, bool exclusive) {
   if (!PowerOn("lock", h)) return LockResult::Failed;
   Handle* f = Find(h);

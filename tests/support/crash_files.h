@@ -67,6 +67,8 @@ struct CrashFileSystem final : FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   void Pause(int) override {}
+  bool Identity(int h, FileId& id) override;
+  bool Status(const std::string& path, PathStatus& status) override;
 
  private:
   struct Change {  // a write, or a new length (Bytes empty)

@@ -92,6 +92,16 @@ bool FaultyFileSystem::Remove(const std::string& path) {
   return Base().Remove(path);
 }
 
+bool FaultyFileSystem::Status(const std::string& path, PathStatus& status) {
+  if (Hit("status", -1, path)) return false;
+  return Base().Status(path, status);
+}
+
+bool FaultyFileSystem::SetMode(int h, unsigned mode) {
+  if (Hit("mode", h)) return false;
+  return Base().SetMode(h, mode);
+}
+
 std::size_t FaultyFileSystem::Count(const std::string& kind) const {
   std::size_t n = 0;
   for (const Op& op : Log) n += op.Kind == kind;

@@ -15,7 +15,8 @@ struct FaultyFileSystem final : FileSystem {
   };
   struct Op {
     // "open", "size", "seek", "read", "write", "truncate", "close", "lock",
-    // "unlock", "sync", "syncdir", "rename", "remove" (a pause is no operation)
+    // "unlock", "sync", "syncdir", "rename", "remove", "status", "mode" (a pause is no
+    // operation)
     std::string Kind;
     std::string Path;  // the path of the file the operation is on
   };
@@ -50,6 +51,15 @@ struct FaultyFileSystem final : FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   void Pause(int milliseconds) override { PausedMilliseconds += milliseconds; }
+  // Not counted: they look and change nothing.
+  bool Identity(int h, FileId& id) override { return Base().Identity(h, id); }
+  bool OutputIdentity(FileId& id) override { return Base().OutputIdentity(id); }
+  bool Resolve(const std::string& path, std::string& resolved) override {
+    return Base().Resolve(path, resolved);
+  }
+  unsigned NewFileMode() override { return Base().NewFileMode(); }
+  bool Status(const std::string& path, PathStatus& status) override;
+  bool SetMode(int h, unsigned mode) override;
   // How many operations of a kind were made.
   std::size_t Count(const std::string& kind) const;
 

@@ -112,8 +112,12 @@ void MemoryFileSystem::Detach(const std::string& name) {
       held = true;
     }
   }
-  if (held) Contents[away] = std::move(it->second);
+  if (held) {
+    Contents[away] = std::move(it->second);
+    ids_[away] = IdOf(name);
+  }
   Contents.erase(name);
+  ids_.erase(name);
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
@@ -123,9 +127,12 @@ bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   if (it == Contents.end()) return false;
   if (a == b) return true;
   std::string bytes = std::move(it->second);
+  std::uint64_t id = IdOf(a);
   Contents.erase(it);
+  ids_.erase(a);
   Detach(b);
   Contents[b] = std::move(bytes);
+  ids_[b] = id;
   for (Handle& h : handles_.All())
     if (h.Open && h.On == a) h.On = b;
   return true;
@@ -136,4 +143,32 @@ bool MemoryFileSystem::Remove(const std::string& path) {
   if (Contents.count(name) == 0) return false;
   Detach(name);
   return true;
+}
+
+bool MemoryFileSystem::Identity(int h, FileId& id) {
+  Handle* f = Find(h);
+  if (f == nullptr) return false;
+  id = {1, IdOf(f->On)};
+  return true;
+}
+
+bool MemoryFileSystem::OutputIdentity(FileId& id) {
+  if (!Has(StandardOutput)) return false;
+  id = {1, IdOf(Normalise(StandardOutput))};
+  return true;
+}
+
+bool MemoryFileSystem::Status(const std::string& path, PathStatus& status) {
+  std::string name = Normalise(path);
+  status = {};
+  if (Contents.count(name) != 0)
+    status = {PathKind::Regular, 0644, true, {1, IdOf(name)}};
+  else if (!NamesAFile(name)) status.Kind = PathKind::Other;
+  return true;
+}
+
+std::uint64_t MemoryFileSystem::IdOf(const std::string& name) {
+  std::uint64_t& id = ids_[name];
+  if (id == 0) id = ++nextId_;
+  return id;
 }

@@ -45,6 +45,11 @@ struct MemoryFileSystem final : FileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
   void Pause(int milliseconds) override { PausedMilliseconds += milliseconds; }
+  bool Identity(int h, FileId& id) override;
+  // The file that standard output is bound to (as `>> name` does), or none.
+  std::string StandardOutput;
+  bool OutputIdentity(FileId& id) override;
+  bool Status(const std::string& path, PathStatus& status) override;
 
  private:
   using Handles = FileHandles<std::string>;  // on a normalised path
@@ -53,6 +58,10 @@ struct MemoryFileSystem final : FileSystem {
   // Open handles on a file that is renamed over or removed keep its old
   // content under a name no path normalises to.
   void Detach(const std::string& name);
+  // A file's identity follows it through renames; given on first sight.
+  std::uint64_t IdOf(const std::string& name);
+  std::map<std::string, std::uint64_t> ids_;
+  std::uint64_t nextId_ = 0;
   std::size_t detached_ = 0;
   Handles handles_;
 };

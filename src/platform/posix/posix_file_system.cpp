@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "os/file_layer.h"
 
@@ -42,13 +43,18 @@ struct Posix final : FileSystem {
     // before the file is known to be a regular one.
     int flags = (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode == OpenMode::CreateTruncate || mode == OpenMode::CreateKeep) flags |= O_CREAT;
-    // O_EXCL also refuses a link at the name, so nothing can be redirected.
-    if (mode == OpenMode::CreateNew) flags |= O_CREAT | O_EXCL;
-    int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
+    // O_EXCL also refuses a link at the name, so nothing can be redirected;
+    // the file is its owner's alone until it is given its mode by handle.
+    mode_t bits = 0666;
+    if (mode == OpenMode::CreateNew) {
+      flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+      bits = 0600;
+    }
+    int fd = Retried([&] { return ::open(path.c_str(), flags, bits); });
     // A file under another system's lease answers so instead of waiting for
     // the lease to be broken; only a file can hold one, so the open may wait.
     if (fd < 0 && errno == EWOULDBLOCK)
-      fd = Retried([&] { return ::open(path.c_str(), flags & ~O_NONBLOCK, 0666); });
+      fd = Retried([&] { return ::open(path.c_str(), flags & ~O_NONBLOCK, bits); });
     if (fd < 0) return -1;
     struct stat st;
     int status = ::fcntl(fd, F_GETFL);
@@ -106,15 +112,49 @@ struct Posix final : FileSystem {
     return ok && closed;
   }
   bool Rename(const std::string& from, const std::string& to) override {
-    // The file put in place keeps the permissions of the one it replaces:
-    // a table readable by its owner alone stays so.
-    struct stat old;
-    if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::chmod(from.c_str(), old.st_mode & 07777) != 0)
-      return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  bool Identity(int h, FileId& id) override {
+    struct stat st;
+    if (::fstat(h, &st) != 0) return false;
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+  }
+  bool OutputIdentity(FileId& id) override {
+    struct stat st;
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+  }
+  bool Status(const std::string& path, PathStatus& status) override {
+    struct stat st;
+    status = {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    status.Mode = static_cast<unsigned>(st.st_mode & 07777);
+    status.Mine = st.st_uid == ::geteuid();
+    status.Id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    status.Kind = S_ISREG(st.st_mode)   ? PathKind::Regular
+                  : S_ISLNK(st.st_mode) ? PathKind::Link
+                                        : PathKind::Other;
+    return true;
+  }
+  bool Resolve(const std::string& path, std::string& resolved) override {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    resolved = real;
+    ::free(real);
+    return true;
+  }
+  bool SetMode(int h, unsigned mode) override {
+    return Retried([&] { return ::fchmod(h, static_cast<mode_t>(mode)); }) == 0;
+  }
+  unsigned NewFileMode() override {
+    // The umask can only be read by setting it; nothing else runs meanwhile.
+    mode_t mask = ::umask(077);
+    ::umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+  }
   void Pause(int milliseconds) override {
     struct timespec wait {};
     wait.tv_sec = milliseconds / 1000;

@@ -22,6 +22,18 @@ std::wstring Wide(const std::string& name) {
   return wide;
 }
 
+// The UTF-8 form of a UTF-16 name.
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string name(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), name.data(), n, nullptr,
+                        nullptr);
+  return name;
+}
+
 // 64-bit Windows keeps handle values within 32 bits, so a handle is the
 // seam's int as it is.
 HANDLE ToHandle(int h) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(h)); }
@@ -98,7 +110,7 @@ struct Windows final : FileSystem {
   // for their attributes only, which shares with every other opening.
   bool SameFile(const std::string& a, const std::string& b) override {
     BY_HANDLE_FILE_INFORMATION ia, ib;
-    return Identity(a, ia) && Identity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+    return InfoOf(a, ia) && InfoOf(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
   }
 
@@ -140,6 +152,55 @@ struct Windows final : FileSystem {
     return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
   }
   void Pause(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds)); }
+  bool Identity(int h, FileId& id) override { return IdOf(ToHandle(h), id); }
+  bool OutputIdentity(FileId& id) override {
+    HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    return out != nullptr && out != INVALID_HANDLE_VALUE && ::GetFileType(out) == FILE_TYPE_DISK &&
+           IdOf(out, id);
+  }
+  bool Status(const std::string& path, PathStatus& status) override {
+    status = {};
+    std::wstring name = Wide(path);
+    if (name.empty()) return false;
+    DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      DWORD error = ::GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    status.Kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? PathKind::Link
+                  : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0    ? PathKind::Other
+                                                                    : PathKind::Regular;
+    // The name's own file, a link not followed.
+    HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = IdOf(h, status.Id);
+    ::CloseHandle(h);
+    return ok;
+  }
+  // The final name of the file the path reaches, links followed.
+  bool Resolve(const std::string& path, std::string& resolved) override {
+    std::wstring name = Wide(path);
+    if (name.empty()) return false;
+    HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::vector<wchar_t> buffer(32768);
+    DWORD n = ::GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+    ::CloseHandle(h);
+    if (n == 0 || n >= buffer.size()) return false;
+    std::wstring full(buffer.data(), n);
+    // \\?\C:\x is C:\x, and \\?\UNC\host\x is \\host\x.
+    if (full.rfind(L"\\\\?\\UNC\\", 0) == 0)
+      full.replace(0, 8, L"\\\\");
+    else if (full.rfind(L"\\\\?\\", 0) == 0)
+      full.erase(0, 4);
+    resolved = Narrow(full);
+    return !resolved.empty();
+  }
+  // Windows keeps no permission bits: a new file takes its folder's access rules.
+  bool SetMode(int, unsigned) override { return true; }
+  unsigned NewFileMode() override { return 0; }
 
  private:
   // A rename over a file that another opening holds, as on Linux: the
@@ -179,7 +240,14 @@ struct Windows final : FileSystem {
         return LockResult::Failed;
     }
   }
-  static bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  static bool IdOf(HANDLE h, FileId& id) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandle(h, &info) == 0) return false;
+    id = {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+  }
+  static bool InfoOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     std::wstring name = Wide(path);
     if (name.empty()) return false;
     HANDLE h = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
