@@ -16,7 +16,7 @@ set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Databases")
 set(CPACK_RPM_PACKAGE_VENDOR "The qorvan developers")
-set(CPACK_RPM_PACKAGE_SUMMARY "Register of a faculty's students in a text console")
+set(CPACK_RPM_PACKAGE_SUMMARY ${QORVAN_SUMMARY})
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_CHANGELOG_FILE ${QORVAN_PACKAGE_DOC}/rpm-changelog)
 # Installed under /usr only, as the Debian package is.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program, on Debian: installs mingw-w64 and Wine when missing
-# (as root; about 1.1 GB), cross-builds qorvan.exe and its ZIP into
-# build-windows/ (cmake --preset windows), checks that qorvan.exe needs no
-# DLL beyond Windows' own, and runs its tests under Wine. The Linux build's
+# (as root; about 1.1 GB), cross-builds qorvan.exe with its resources and
+# its ZIP into build-windows/ (cmake --preset windows), checks that
+# qorvan.exe needs no DLL beyond Windows' own, lists its resources, and runs
+# its tests under Wine. The Linux build's
 # program (build/src/qorvan, or QORVAN_LINUX_PROGRAM), when there, is
 # compared with it on the same keys and commands. With CI=true warnings are
 # errors. Further arguments go to cmake's configure step.
@@ -11,7 +12,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install_dependencies.sh  # cmake, GoogleTest's sources, CLI11, tmux
-bash scripts/install_dependencies.sh g++-mingw-w64-x86-64-posix wine
+# The cross compiler, Wine, the ZIP's user guide (cmark-gfm) and the check
+# of the exe's resources (icoutils).
+bash scripts/install_dependencies.sh g++-mingw-w64-x86-64-posix wine cmark-gfm icoutils
 
 args=()
 [[ ${CI:-} == true ]] && args+=(-DQORVAN_WERROR=ON)
@@ -31,6 +34,8 @@ while read -r dll; do
     *) echo "FAIL: qorvan.exe needs $dll, which Windows does not bring" >&2; exit 1 ;;
   esac
 done <<<"$dlls"
+echo "qorvan.exe's resources (its tests check the icon, the version and the manifest):"
+wrestool -l "$exe"
 ls -l build-windows/qorvan-*-windows.zip
 
 ctest --preset windows --no-tests=error -j "$(nproc)"

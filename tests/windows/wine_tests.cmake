@@ -4,6 +4,14 @@
 add_test(NAME wine.prefix COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_prefix.sh ${QORVAN_WINEPREFIX})
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 
+# qorvan.exe's icon, version and manifest, and the ZIP's files.
+add_test(NAME windows.exe_resources
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/exe_resources.sh $<TARGET_FILE:qorvan> ${PROJECT_VERSION}
+                 ${PROJECT_SOURCE_DIR}/LICENSE)
+add_test(NAME windows.zip_contents
+         COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/zip_contents.py ${PROJECT_BINARY_DIR}/qorvan-${PROJECT_VERSION}-windows.zip
+                 ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/doc/qorvan.1)
+
 # The Linux build of the same sources, for the sessions that compare the
 # two builds byte for byte; without it the Windows build is checked alone.
 set(QORVAN_LINUX_PROGRAM "" CACHE FILEPATH "The Linux build's qorvan, compared with qorvan.exe under Wine")
