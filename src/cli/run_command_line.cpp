@@ -12,12 +12,14 @@
 #include "cli/selection_options.h"
 #include "cli/usage_error.h"
 #include "exchange/check_register.h"
+#include "exchange/edit_record.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
 #include "exchange/list_records.h"
 #include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
 #include "register/student_rec.h"
+#include "text/cp866.h"
 #include "version.h"
 
 namespace {
@@ -34,6 +36,7 @@ struct Arguments {
   std::string Input;
   std::string Number;
   SelectionArguments Select;
+  std::string Fields[EditableFieldCount];  // edit's new values
 };
 
 void AddFileOption(CLI::App& app, Arguments& a) {
@@ -128,6 +131,29 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       ->check(ProblemCheck(RecordNumberProblem));
   show->footer("Пример: qorvan show 17");
 
+  CLI::App* edit = app.add_subcommand(
+      "edit", "изменить поля живой записи с номером NUMBER;\nномер и оценки остаются");
+  AddFileOption(*edit, a);
+  for (int i = 0; i < EditableFieldCount; ++i) {
+    const EditableField& f = EditableFields[i];
+    std::string label = Cp866ToUtf8(FieldLabels().*f.Label);
+    label = label.substr(0, label.find(':'));
+    if (f.Capacity == 0) {
+      edit->add_option(std::string("--") + f.Option, a.Fields[i], label + ", от 0 до 65535")
+          ->option_text("N")
+          ->check(ProblemCheck(FieldNumberProblem));
+    } else {
+      edit->add_option(std::string("--") + f.Option, a.Fields[i],
+                       label + ", до " + std::to_string(f.Capacity) + " знаков")
+          ->option_text("T");
+    }
+  }
+  AddFlag(*edit, "--dry-run", a.DryRun, "только показать изменения, ничего не записывая");
+  edit->add_option("NUMBER", a.Number, "номер записи")
+      ->required()
+      ->check(ProblemCheck(RecordNumberProblem));
+  edit->footer("Пример: qorvan edit 17 --surname Петрова --address \"Тверь, ул. Мира 3\"");
+
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Команды");
     sub->set_help_flag("-h,--help", "эта справка")->group("Параметры");
@@ -169,6 +195,24 @@ int Import(const Arguments& a, CommandIo& io) {
   return ImportRegister(options, io);
 }
 
+int Edit(const CLI::App& command, const Arguments& a, CommandIo& io) {
+  EditOptions options;
+  options.RegisterPath = a.File;
+  options.Number = RecordNumberValue(a.Number);
+  options.DryRun = a.DryRun;
+  for (int i = 0; i < EditableFieldCount; ++i) {
+    if (command.get_option(std::string("--") + EditableFields[i].Option)->count() == 0) continue;
+    options.Changes.push_back({i, a.Fields[i], RecordNumberValue(a.Fields[i])});
+  }
+  return EditRecord(options, io);
+}
+
+bool AnyFieldGiven(const CLI::App& edit) {
+  for (const EditableField& f : EditableFields)
+    if (edit.get_option(std::string("--") + f.Option)->count() > 0) return true;
+  return false;
+}
+
 int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   const std::string& name = command.get_name();
   if (name == "export") return Export(a, io);
@@ -176,6 +220,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "check") return CheckRegister(a.File, io);
   if (name == "list") return ListRecords(QueryOf(a.Select, a.File), io);
   if (name == "show") return ShowRecord(a.File, RecordNumberValue(a.Number), io);
+  if (name == "edit") return Edit(command, a, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 
@@ -210,6 +255,8 @@ int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
     if (!extras.empty()) return UsageError(app, *help, extras, io);
   }
   if (&command == &app) return UsageError(app, *help, "не указана команда", io);
+  if (command.get_name() == "edit" && !AnyFieldGiven(command))
+    return UsageError(app, *help, "не указано ни одного поля для изменения", io);
   if (a.Excel && IsCp866Encoding(a.Encoding))
     return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding cp866", io);
   return Run(command, a, io);

@@ -27,3 +27,10 @@ bool CloseLockedRegister() {
 std::string ReadFailedMessage(const std::string& path) {
   return "ошибка ввода-вывода при чтении файла базы «" + path + "»";
 }
+
+int FinishLockedRegister(const std::string& path, int code, bool wrote, CommandIo& io) {
+  if (CloseLockedRegister() || code != ExitOk || !wrote) return code;
+  io.Out.clear();
+  io.Errors.push_back("ошибка ввода-вывода при закрытии файла базы «" + path + "»");
+  return ExitProblems;
+}

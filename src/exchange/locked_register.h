@@ -15,3 +15,8 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io);
 bool CloseLockedRegister();
 
 std::string ReadFailedMessage(const std::string& path);
+
+// Closes the register at the end of a command that had code so far: when
+// the command wrote, a failed close makes it a failure, and what it was to
+// print is dropped.
+int FinishLockedRegister(const std::string& path, int code, bool wrote, CommandIo& io);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "exchange/find_number.h"
 #include "exchange/locked_register.h"
 #include "register/register_access.h"
 #include "register/table_row.h"
@@ -9,35 +10,8 @@
 
 namespace {
 
-struct Found {
-  RecordPos Live = NoRecord;
-  std::vector<RecordPos> Deleted;
-  StudentRec Record{};  // the first deleted record with the number
-};
-
-// Every record of the open register that has the number, live or deleted.
-bool FindNumber(std::uint16_t number, Found& found) {
-  if (!SeekRecord(0)) return false;
-  std::vector<StudentRec> block(RecordsPerRead);
-  RecordPos pos = 0;
-  for (;;) {
-    std::size_t whole = 0;
-    if (!ReadRecords(block.data(), block.size(), whole)) return false;
-    for (std::size_t i = 0; i < whole; ++i, ++pos) {
-      if (block[i].Number != number) continue;
-      if (block[i].Deleted == 0) {
-        if (found.Live == NoRecord) found.Live = pos;
-      } else {
-        if (found.Deleted.empty()) found.Record = block[i];
-        found.Deleted.push_back(pos);
-      }
-    }
-    if (whole < block.size()) return true;
-  }
-}
-
 // Refuses, or undeletes the one deleted record found; ExitOk when it is on the disk.
-int Undelete(std::uint16_t number, Found& found, const std::string& path, CommandIo& io) {
+int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, CommandIo& io) {
   if (!FindNumber(number, found)) {
     io.Errors.push_back(ReadFailedMessage(path));
     return ExitProblems;
@@ -68,7 +42,7 @@ int Undelete(std::uint16_t number, Found& found, const std::string& path, Comman
                         "»; запись, возможно, не восстановлена");
     return ExitProblems;
   }
-  found.Record.Deleted = 0;
+  found.FirstDeleted.Deleted = 0;
   return ExitOk;
 }
 
@@ -76,12 +50,12 @@ int Undelete(std::uint16_t number, Found& found, const std::string& path, Comman
 
 int UndeleteRecord(const std::string& registerPath, std::uint16_t number, CommandIo& io) {
   if (!OpenLockedRegister(registerPath, true, io)) return ExitProblems;
-  Found found;
+  NumberFound found;
   int code = Undelete(number, found, registerPath, io);
   if (!CloseLockedRegister() && code == ExitOk) {
     io.Errors.push_back("ошибка ввода-вывода при закрытии файла базы «" + registerPath + "»");
     code = ExitProblems;
   }
-  if (code == ExitOk) io.Out += Cp866ToUtf8(TableRow(found.Record)) + "\n";
+  if (code == ExitOk) io.Out += Cp866ToUtf8(TableRow(found.FirstDeleted)) + "\n";
   return code;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
       {"import", {"--dry-run", "--separator CHAR", "--encoding", "FILE"}},
       {"check", {"-f,--file FILE"}},
       {"undelete", {"NUMBER", "-f,--file FILE"}},
+      {"edit", {"NUMBER", "--surname T", "--group T", "--entered N", "--dry-run"}},
   };
   for (const auto& [name, pieces] : commands) {
     SCOPED_TRACE(name);
@@ -78,7 +80,7 @@ std::size_t WidestLine(const std::string& text) {
 }
 
 TEST(CommandLine, EveryHelpFitsAnEightyColumnTerminal) {
-  for (const char* command : {"", "export", "import", "check", "undelete"}) {
+  for (const char* command : {"", "export", "import", "check", "undelete", "edit"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> args{"--help"};
     if (*command != '\0') args.insert(args.begin(), command);
@@ -105,6 +107,7 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
   const std::string top = "использование: qorvan COMMAND [OPTIONS] [ARGS]";
   const std::string exportUsage = "использование: qorvan export [OPTIONS] [OUTPUT]";
   const std::string undeleteUsage = "использование: qorvan undelete [OPTIONS] NUMBER";
+  const std::string editUsage = "использование: qorvan edit [OPTIONS] NUMBER";
   const std::string separator =
       "--separator: разделитель — один знак ASCII, кроме кавычки и цифр, или табуляция";
   const Case cases[] = {
@@ -135,6 +138,12 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"undelete", "65536"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
       {{"undelete", "-5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
       {{"undelete", "+5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"edit", "2"}, "не указано ни одного поля для изменения", editUsage},
+      {{"edit", "2", "--dry-run"}, "не указано ни одного поля для изменения", editUsage},
+      {{"edit", "--surname", "Петров"}, "не указан аргумент NUMBER", editUsage},
+      {{"edit", "2", "--birth", "65536"}, "--birth: значение — целое число от 0 до 65535", editUsage},
+      {{"edit", "2", "--entered", "-1"}, "--entered: значение — целое число от 0 до 65535", editUsage},
+      {{"edit", "2", "--speciality", "7a"}, "--speciality: значение — целое число от 0 до 65535", editUsage},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -188,6 +197,27 @@ TEST(CommandLine, CheckAndUndeleteWorkOnQorvanDatOrTheFileOfDashF) {
   o = RunArgs({"undelete", "2"});
   EXPECT_EQ(o.Code, ExitOk);
   EXPECT_EQ(memory.At("qorvan.dat"), RecordImage(1, 0) + RecordImage(2, 0));
+}
+
+TEST(CommandLine, EditOptionsReachTheEdit) {
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  memory.At("копия.dat") = RegisterBytes(NumberedRecords(2));
+  Outcome o = RunArgs({"edit", "-f", "копия.dat", "2", "--dry-run", "--entered", "1999",
+                       "--group", "ЭК-21"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_TRUE(Contains(o.Io.Out, "проверка: база не изменена")) << o.Io.Out;
+  EXPECT_EQ(memory.At("копия.dat"), RegisterBytes(NumberedRecords(2)));
+  // Every field by its option; a later value of one option wins.
+  o = RunArgs({"edit", "-f", "копия.dat", "2", "--surname", "Петров", "--name", "Пётр",
+               "--patronymic", "Ильич", "--birth", "1979", "--address", "Тверь", "--speciality",
+               "65535", "--group", "ЭК-2", "--group", "ЭК-21", "--entered", "0"});
+  EXPECT_EQ(o.Code, ExitOk);
+  StudentRec want = MakeRecord({.Number = 2, .SecName = "Петров", .Name = "Пётр",
+                                .Patronymic = "Ильич", .Birth = 1979, .Address = "Тверь",
+                                .Speciality = 65535, .Group = "ЭК-21", .Enter = 0});
+  std::memcpy(want.Marks, NumberedRecords(2)[1].Marks, sizeof want.Marks);
+  EXPECT_EQ(memory.At("копия.dat"), RegisterBytes({NumberedRecords(2)[0], want}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "exchange/edit_record.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
 #include "exchange/undelete_record.h"
@@ -369,6 +370,16 @@ TEST(CrashSweep, UndeleteARecord) {
   Sweep({"undelete", {{Register, bytes}}, {}, {{AtPause, Register}}, {Register}, [] {
            CommandIo io;
            return UndeleteRecord(Register, 9, io) == ExitOk;
+         }});
+}
+
+TEST(CrashSweep, EditTwoFieldsOfARecordThatCrossesASectorsEnd) {
+  // Record 5 lies at bytes 456 to 569: its surname and its year of entry lie
+  // on either side of byte 512.
+  Sweep({"edit", {{Register, Records(9)}}, {}, {{AtPause, Register}}, {Register}, [] {
+           CommandIo io;
+           EditOptions options{Register, 5, {{0, "Петров", 0}, {7, "", 2001}}};
+           return EditRecord(options, io) == ExitOk;
          }});
 }
 
