@@ -57,7 +57,8 @@ TEST(TextFold, TakesCaseAndYoAsOne) {
 std::vector<std::uint16_t> Numbers(const std::vector<StudentRec>& recs,
                                    const std::vector<std::size_t>& picks) {
   std::vector<std::uint16_t> n;
-  for (std::size_t i : picks) n.push_back(recs[i].Number);
+  // By value: the field is unaligned.
+  for (std::size_t i : picks) n.push_back(static_cast<std::uint16_t>(recs[i].Number));
   return n;
 }
 
