@@ -5,6 +5,7 @@
 
 #include "exchange/locked_register.h"
 #include "register/register_access.h"
+#include "register/rollback_journal.h"
 
 namespace {
 
@@ -124,12 +125,42 @@ Scan CheckOpenRegister(Tally& tally, std::string& out) {
   return Scan::Done;
 }
 
+// A rollback journal beside the register tells of a write cut off; the
+// check leaves it for a command that may write, and says what its rollback
+// would restore.
+void CheckJournal(const std::string& path, Tally& tally, std::string& out) {
+  Journal journal;
+  const std::string name = "«" + JournalPath(path) + "»";
+  switch (ReadJournal(path, journal)) {
+    case JournalFound::None:
+      return;
+    case JournalFound::Failed:
+      out += "журнал прерванной записи " + name + " не прочитать\n";
+      break;
+    case JournalFound::Invalid:
+      out += "неполный журнал прерванной записи " + name +
+             ": база ещё не менялась, журнал удалит первая команда с правом записи\n";
+      break;
+    case JournalFound::Valid:
+      out += "прерванная запись, журнал " + name + ": откат вернёт файлу длину " +
+             ByteCount(journal.Length) +
+             " (записей: " + std::to_string(journal.Length / RecordSize) + ")";
+      for (const JournalRange& r : journal.Ranges)
+        out += "; " + ByteCount(r.Bytes.size()) + " с байта " + std::to_string(r.Offset) +
+               " (позиция " + std::to_string(r.Offset / RecordSize) + ") станут прежними";
+      out += "\n";
+      break;
+  }
+  ++tally.Problems;
+}
+
 }  // namespace
 
 int CheckRegister(const std::string& registerPath, CommandIo& io) {
-  if (!OpenLockedRegister(registerPath, false, io)) return ExitUsage;
+  if (!OpenLockedRegister(registerPath, false, io, CutOffWrite::Leave)) return ExitUsage;
   Tally tally;
   std::string report;
+  CheckJournal(registerPath, tally, report);
   Scan scan = CheckOpenRegister(tally, report);
   if (!CloseLockedRegister() || scan != Scan::Done) {
     io.Errors.push_back(ReadFailedMessage(registerPath));

@@ -63,6 +63,12 @@ int Append(std::vector<StudentRec>& records, const std::string& reg, const std::
     case RegisterStatus::Full:
       io.Errors.push_back(full);
       return ExitProblems;
+    case RegisterStatus::Interrupted:
+      io.Errors.push_back(InterruptedMessage);
+      return ExitProblems;
+    case RegisterStatus::Stopped:
+      io.Errors.push_back("прервано; в базу ничего не добавлено");
+      return ExitProblems;
     case RegisterStatus::NotFound:
     case RegisterStatus::Failed:
       break;

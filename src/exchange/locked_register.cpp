@@ -3,17 +3,21 @@
 #include "register/io_message.h"
 #include "register/register_access.h"
 
-bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io) {
+bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
+                        CutOffWrite cutOff) {
   BindRegisterPath(path);
   if (!(exclusive ? OpenRegister() : OpenRegisterToRead())) {
     io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
     return false;
   }
-  RegisterStatus locked = LockRegister(exclusive);
+  RegisterStatus locked = LockRegister(exclusive, cutOff);
   if (locked == RegisterStatus::Done) return true;
+  UnlockRegister();
   CloseRegister();
   if (locked == RegisterStatus::Busy)
     io.Errors.push_back(BusyMessage);
+  else if (locked == RegisterStatus::Interrupted)
+    io.Errors.push_back(InterruptedMessage);
   else
     io.Errors.push_back("не удалось заблокировать файл базы «" + path + "»");
   return false;

@@ -2,15 +2,19 @@
 #include <string>
 
 #include "exchange/command_io.h"
+#include "register/register_access.h"
 
 // The register of a companion command, open and locked for the command's
 // work: opened to read only and locked shared, or opened to write and locked
 // exclusive.
 
-// Binds and opens the register at path (a system path) and takes its lock.
+// Binds and opens the register at path (a system path) and takes its lock,
+// taking back a write cut off unless cutOff says to leave it.
 // False, with the message in io and the register closed, when it is missing,
-// cannot be opened, another copy of the program holds it, or the lock fails.
-bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io);
+// cannot be opened, another copy of the program holds it, the lock fails, or
+// a write cut off cannot be taken back.
+bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
+                        CutOffWrite cutOff = CutOffWrite::TakeBack);
 // Lets go of the lock and closes the register; false when the close failed.
 bool CloseLockedRegister();
 

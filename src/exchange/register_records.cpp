@@ -50,6 +50,8 @@ bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& recor
   CloseRegister();
   if (locked == RegisterStatus::Busy) {
     io.Errors.push_back(BusyMessage);
+  } else if (locked == RegisterStatus::Interrupted) {
+    io.Errors.push_back(InterruptedMessage);
   } else if (!ok) {
     io.Errors.push_back(StopRequested() ? std::string("прервано") : ReadFailedMessage(path));
   }

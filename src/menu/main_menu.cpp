@@ -11,6 +11,7 @@
 #include "menu/banner.h"
 #include "register/add_records.h"
 #include "register/delete_record.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
 
@@ -47,6 +48,17 @@ void ReportNoMemory() {
   WriteLine();
 }
 
+void RunCommand(std::uint8_t key) {
+  switch (key) {
+    case '1': ViewDatabase(); break;
+    case '2': AddRecords(); break;
+    case '3': DeleteRecord(); break;
+    case '4': ViewRecord(); break;
+    case '5': SetMarks(); break;
+    default: ExportRecord(); break;
+  }
+}
+
 }  // namespace
 
 void MainMenu() {
@@ -64,13 +76,13 @@ void MainMenu() {
     // The big blocks report a shortage themselves; this catches the small
     // allocations of the standard library, so that none ends the program.
     try {
-      switch (key) {
-        case '1': ViewDatabase(); break;
-        case '2': AddRecords(); break;
-        case '3': DeleteRecord(); break;
-        case '4': ViewRecord(); break;
-        case '5': SetMarks(); break;
-        default: ExportRecord(); break;
+      // A write that another copy left unfinished is taken back first; one
+      // that cannot be is an input-output error, and the command does not run.
+      if (RecoverRegister() != RegisterStatus::Interrupted) {
+        RunCommand(key);
+      } else {
+        WriteLine();
+        WriteIoErrorLine();
       }
     } catch (const std::bad_alloc&) {
       ReportNoMemory();

@@ -5,6 +5,11 @@
 inline constexpr const char* BusyMessage =
     "Файл базы занят другой копией программы, повторите позже";
 
+// A companion command's words for a write that another copy left unfinished
+// and that it may not take back itself.
+inline constexpr const char* InterruptedMessage =
+    "прерванная запись: база будет восстановлена первой командой с правом записи";
+
 // The one line that reports a failed file operation of a command.
 void WriteIoErrorLine();
 // The line "Файл базы занят другой копией программы, повторите позже": the

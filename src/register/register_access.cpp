@@ -9,6 +9,7 @@
 #include "os/file_exists.h"
 #include "os/stop_request.h"
 #include "register/record_block.h"
+#include "register/rollback_journal.h"
 
 RegisterHandle RegisterFile;
 StudentRec* RecordArray = nullptr;
@@ -27,18 +28,63 @@ constexpr int LockPollMilliseconds = 50;
 
 // Whether the open register holds a lock that is to be let go.
 bool lockHeld = false;
+// Whether it was opened to write, as taking back a write cut off needs.
+bool openedToWrite = false;
 
 bool OpenRegisterAs(OpenMode mode) {
+  openedToWrite = mode != OpenMode::ReadOnly;
   return FileOpenPath(RegisterFile.Path, mode, RegisterFile.File);
 }
 
 // A reader takes the shared lock so as not to read a record half written.
 // Should another copy hold the register past the wait, it reads all the
-// same: a reader changes nothing.
+// same: a reader changes nothing. A write cut off that cannot be taken back
+// is not read.
 bool OpenForReading() {
   if (!OpenRegister()) return false;
-  LockRegister(false);
-  return true;
+  if (LockRegister(false) != RegisterStatus::Interrupted) return true;
+  CloseRegister();
+  return false;
+}
+
+RegisterStatus WaitForLock(bool exclusive) {
+  for (int waited = 0;; waited += LockPollMilliseconds) {
+    switch (FileLock(RegisterFile.File, exclusive)) {
+      case LockResult::Locked:
+        lockHeld = true;
+        return RegisterStatus::Done;
+      case LockResult::Unsupported:
+        return RegisterStatus::Done;
+      case LockResult::Failed:
+        return RegisterStatus::Failed;
+      case LockResult::Busy:
+        break;
+    }
+    if (waited >= LockWaitMilliseconds || StopRequested()) return RegisterStatus::Busy;
+    FilePause(LockPollMilliseconds);
+  }
+}
+
+// A journal found under the lock: its writer is gone, as a writer holds the
+// exclusive lock for as long as its journal is there. Taking its write back
+// needs the exclusive lock, which is let go of first (two readers that both
+// held on to the shared one would wait for each other), and a register open
+// to write; the journal is then looked at again, since another copy may have
+// taken the write back in between.
+RegisterStatus TakeBackCutOffWrite(bool exclusive) {
+  bool holding = exclusive && openedToWrite;
+  if (!holding) {
+    UnlockRegister();
+    if (!openedToWrite) {
+      FileClose(RegisterFile.File);
+      if (!OpenRegisterAs(OpenMode::ReadWrite)) return RegisterStatus::Interrupted;
+    }
+    if (WaitForLock(true) != RegisterStatus::Done) return RegisterStatus::Interrupted;
+  }
+  // The caller reads on from where a fresh opening stands.
+  bool ok = RollBackJournal(RegisterFile.File, RegisterFile.Path) && FileSeek(RegisterFile.File, 0);
+  if (!exclusive && WaitForLock(false) != RegisterStatus::Done) return RegisterStatus::Interrupted;
+  return ok ? RegisterStatus::Done : RegisterStatus::Interrupted;
 }
 
 }  // namespace
@@ -70,22 +116,23 @@ bool CloseRegister() {
   return FileClose(RegisterFile.File);
 }
 
-RegisterStatus LockRegister(bool exclusive) {
-  for (int waited = 0;; waited += LockPollMilliseconds) {
-    switch (FileLock(RegisterFile.File, exclusive)) {
-      case LockResult::Locked:
-        lockHeld = true;
-        return RegisterStatus::Done;
-      case LockResult::Unsupported:
-        return RegisterStatus::Done;
-      case LockResult::Failed:
-        return RegisterStatus::Failed;
-      case LockResult::Busy:
-        break;
-    }
-    if (waited >= LockWaitMilliseconds || StopRequested()) return RegisterStatus::Busy;
-    FilePause(LockPollMilliseconds);
-  }
+RegisterStatus LockRegister(bool exclusive, CutOffWrite cutOff) {
+  RegisterStatus locked = WaitForLock(exclusive);
+  if (locked != RegisterStatus::Done || cutOff == CutOffWrite::Leave ||
+      !JournalExists(RegisterFile.Path))
+    return locked;
+  return TakeBackCutOffWrite(exclusive);
+}
+
+RegisterStatus RecoverRegister() {
+  if (!JournalExists(RegisterFile.Path)) return RegisterStatus::Done;
+  if (!OpenRegister()) return RegisterStatus::Interrupted;
+  RegisterStatus status = LockRegister(true);
+  UnlockRegister();
+  CloseRegister();
+  return status == RegisterStatus::Done || status == RegisterStatus::Busy
+             ? status
+             : RegisterStatus::Interrupted;
 }
 
 void UnlockRegister() {
@@ -215,10 +262,33 @@ bool ReadRecordAt(RecordPos pos, StudentRec& rec) {
   return ok && closed;
 }
 
+namespace {
+
+// The pieces written into the open register all or nothing.
+RegisterStatus WriteJournaled(std::uint64_t size, const std::vector<RegisterPiece>& pieces,
+                              OnStop onStop = OnStop::Finish) {
+  switch (WriteThroughJournal(RegisterFile.File, RegisterFile.Path, size, pieces, onStop)) {
+    case JournaledResult::Done:
+      return RegisterStatus::Done;
+    case JournaledResult::RolledBack:
+      return onStop == OnStop::TakeBack && StopRequested() ? RegisterStatus::Stopped
+                                                           : RegisterStatus::Failed;
+    case JournaledResult::Refused:
+    case JournaledResult::Left:
+      break;
+  }
+  return RegisterStatus::Failed;
+}
+
+}  // namespace
+
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {
-  if (!OpenRegister()) return false;
-  bool ok = LockRegister(true) == RegisterStatus::Done && SeekRecord(pos) && WriteRecord(rec) &&
-            SyncRegister();
+  if (pos < 0 || !OpenRegister()) return false;
+  std::uint64_t size = 0;
+  bool ok =
+      LockRegister(true) == RegisterStatus::Done && FileSize(RegisterFile.File, size) &&
+      WriteJournaled(size, {{static_cast<std::uint64_t>(pos) * RecordSize, &rec, RecordSize}}) ==
+          RegisterStatus::Done;
   UnlockRegister();
   bool closed = CloseRegister();
   return ok && closed;
@@ -226,13 +296,16 @@ bool WriteRecordAt(RecordPos pos, const StudentRec& rec) {
 
 namespace {
 
-enum class CutBack { OnFailedFlush, OnAnyFailure };
+// The add command's one record needs no journal: a write of it cut short
+// leaves a trailing piece, which is no record. The records of an import go
+// in all or nothing.
+enum class Append { OneRecord, AllOrNothing };
 
 // Under the exclusive lock, so that no other copy appends in between: the
 // records go behind the whole records the file holds now, over any trailing
 // piece, and are flushed.
 RegisterStatus AppendLocked(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
-                            CutBack cut) {
+                            Append how) {
   RegisterStatus locked = LockRegister(true);
   if (locked != RegisterStatus::Done) return locked;
   std::uint64_t size = 0;
@@ -245,16 +318,20 @@ RegisterStatus AppendLocked(StudentRec* records, std::size_t count, std::uint16_
       for (std::size_t i = 0; i < count; ++i)
         records[i].Number = static_cast<std::uint16_t>(whole + 1 + i);
       firstNumber = static_cast<std::uint16_t>(whole + 1);
-      bool written = SeekRecord(static_cast<RecordPos>(whole)) &&
-                     FileWrite(RegisterFile.File, records, count * RecordSize);
-      bool flushed = written && SyncRegister();
-      if (flushed) {
-        status = RegisterStatus::Done;
-      } else if (written || cut == CutBack::OnAnyFailure) {
-        // What was not flushed may or may not be on the disk: it is taken
-        // back, so that a failure reported leaves no record behind.
-        FileTruncate(RegisterFile.File, size);
-        SyncRegister();
+      if (how == Append::AllOrNothing) {
+        status = WriteJournaled(size, {{whole * RecordSize, records, count * RecordSize}},
+                                OnStop::TakeBack);
+      } else {
+        bool written = SeekRecord(static_cast<RecordPos>(whole)) &&
+                       FileWrite(RegisterFile.File, records, count * RecordSize);
+        if (written && SyncRegister()) {
+          status = RegisterStatus::Done;
+        } else if (written) {
+          // What was not flushed may or may not be on the disk: it is taken
+          // back, so that a failure reported leaves no record behind.
+          FileTruncate(RegisterFile.File, size);
+          SyncRegister();
+        }
       }
     }
   }
@@ -265,7 +342,7 @@ RegisterStatus AppendLocked(StudentRec* records, std::size_t count, std::uint16_
 }  // namespace
 
 RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number) {
-  return AppendLocked(&rec, 1, number, CutBack::OnFailedFlush);
+  return AppendLocked(&rec, 1, number, Append::OneRecord);
 }
 
 RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
@@ -277,7 +354,7 @@ RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16
     return RegisterStatus::Failed;
   RegisterStatus status = RegisterStatus::Failed;
   if (existed || FileSyncDirectoryPath(RegisterFile.Path))
-    status = AppendLocked(records, count, firstNumber, CutBack::OnAnyFailure);
+    status = AppendLocked(records, count, firstNumber, Append::AllOrNothing);
   // Flushed records are on the disk whatever the close says.
   CloseRegister();
   return status;
@@ -296,9 +373,14 @@ RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t o
       change(rec);
       const auto* image = reinterpret_cast<const unsigned char*>(&rec);
       auto at = static_cast<std::uint64_t>(pos) * RecordSize + offset;
-      if (FileSeek(RegisterFile.File, at) && FileWrite(RegisterFile.File, image + offset, length) &&
-          SyncRegister())
+      std::uint64_t size = 0;
+      if (length > 1) {
+        if (FileSize(RegisterFile.File, size))
+          status = WriteJournaled(size, {{at, image + offset, length}});
+      } else if (FileSeek(RegisterFile.File, at) &&
+                 FileWrite(RegisterFile.File, image + offset, length) && SyncRegister()) {
         status = RegisterStatus::Done;
+      }
     }
   }
   UnlockRegister();

@@ -33,10 +33,20 @@ bool RegisterExists();
 // Another copy of the program may work on the same register: a write takes
 // the exclusive lock around the write alone, a reader the shared lock while
 // it reads. A file system without locks is worked on unlocked.
-enum class RegisterStatus { Done, Busy, Full, NotFound, Failed };
+// Interrupted: a write that another copy left unfinished (its rollback
+// journal is there) could not be taken back. Stopped: a stop was asked for,
+// and the write was taken back.
+enum class RegisterStatus { Done, Busy, Full, NotFound, Failed, Interrupted, Stopped };
+// Whether taking the lock also takes back a write that was cut off: every
+// command does, except the check, which only reports it.
+enum class CutOffWrite { TakeBack, Leave };
 // Takes the register's lock on the open RegisterFile, trying for about two seconds; Unsupported
-// counts as Done (works unlocked).
-RegisterStatus LockRegister(bool exclusive);
+// counts as Done (works unlocked). Then a rollback journal that no writer holds any more is rolled
+// back under the exclusive lock, for which a register opened to read only is opened again to write;
+// the lock asked for is held again afterwards.
+RegisterStatus LockRegister(bool exclusive, CutOffWrite cutOff = CutOffWrite::TakeBack);
+// For the full-screen commands, before they begin: takes back a write cut off, if there is one.
+RegisterStatus RecoverRegister();
 void UnlockRegister();
 bool SyncRegister();  // fdatasync of the open register
 
@@ -73,9 +83,10 @@ inline constexpr std::uint64_t MaxRecords = 65535;
 
 // Appends count records at the register's true end under the exclusive lock (measured again under
 // it), numbering them on from it (Number = position + 1), flushed; creates the register when
-// missing (and syncs its directory). All or nothing: when a write or the flush fails, the file is
-// cut back to the length it had. Full when the register would pass MaxRecords. firstNumber gets the
-// Number of the first appended record; made, when given, whether the register was missing (a
+// missing (and syncs its directory). All or nothing, through the rollback journal: when it cannot
+// be made nothing is written; when a write or the flush fails, or a stop is asked for, the file is
+// as it was (Stopped for the stop). Full when the register would pass MaxRecords. firstNumber gets
+// the Number of the first appended record; made, when given, whether the register was missing (a
 // failure may then leave it behind empty). Leaves the register closed.
 RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
                              bool* made = nullptr);
@@ -91,15 +102,17 @@ void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
 // True when the record was read whole and the file closed again.
 bool ReadRecordAt(RecordPos pos, StudentRec& rec);
-// True when the record was written under the exclusive lock, flushed, and
-// the file closed without a failure.
+// True when the record was written under the exclusive lock through the
+// rollback journal, flushed, and the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);
 
 // Changes one live record in place, as another copy of the program may have
 // changed it since it was found: on the open register, under the exclusive
 // lock, the record at pos is read again; only when it is still live and still
 // bears number does change run on it, and then only its bytes from offset to
-// offset + length are written back, and flushed. NotFound when the record is
-// gone; Busy and Failed as for AppendRecords. The register stays open.
+// offset + length are written back, and flushed; more than one byte goes
+// through the rollback journal, all or nothing (a single byte cannot be torn
+// apart). NotFound when the record is gone; Busy and Failed as for
+// AppendRecords. The register stays open.
 RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t offset,
                               std::size_t length, const std::function<void(StudentRec&)>& change);

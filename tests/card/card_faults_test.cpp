@@ -47,15 +47,6 @@ std::string Trace(const FaultRun& run, std::size_t k, FaultyFileSystem::Fault ho
          ") " + (how == FaultyFileSystem::Fault::Fail ? "fails" : "is cut short");
 }
 
-// A file that a write cut short left with the first bytes of the new image
-// and the rest of the old one.
-bool NewThenOld(const std::string& actual, const std::string& before, const std::string& after) {
-  if (actual.size() != before.size() || actual.size() != after.size()) return false;
-  std::size_t j = 0;
-  while (j < actual.size() && actual[j] == after[j]) ++j;
-  return actual.compare(j, std::string::npos, before, j) == 0;
-}
-
 TEST(CardFaults, SetMarks) {
   TempDir dir;
   std::vector<StudentRec> recs = NumberedRecords(2);
@@ -71,21 +62,25 @@ TEST(CardFaults, SetMarks) {
   ASSERT_FALSE(clean.Says(IoError));
   // After the lookup (the existence test and the scan) the register is
   // opened to read the record for the dialogue, then again to store the
-  // marks under the lock: read again, the marks seeked to, written, flushed,
-  // the lock let go, closed.
+  // marks under the lock: read again, and the marks written through the
+  // rollback journal; the lock let go, closed. Each lock is followed by a
+  // look for a journal.
+  const std::string reg = "qorvan.dat";
   std::size_t opens = 0, readOpen = 0, writeOpen = 0, writeSeek = 0;
   for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
-    if (clean.Kind(k) == "open" && ++opens == 3) readOpen = k;
-    if (clean.Kind(k) == "open" && opens == 4) writeOpen = k;
-    if (clean.Kind(k) == "seek") writeSeek = k;
+    bool onRegister = clean.Files.Log[k - 1].Path == reg;
+    if (onRegister && clean.Kind(k) == "open" && ++opens == 3) readOpen = k;
+    if (onRegister && clean.Kind(k) == "open" && opens == 4 && writeOpen == 0) writeOpen = k;
+    if (onRegister && clean.Kind(k) == "seek") writeSeek = k;
   }
   ASSERT_GT(readOpen, 0u);
   ASSERT_GT(writeOpen, readOpen);
   ASSERT_GT(writeSeek, writeOpen);
   ASSERT_EQ(clean.Kind(readOpen + 1), "lock");
-  const std::vector<std::string> tail = {"write", "sync", "unlock", "close"};
+  const std::vector<std::string> tail = {"write", "sync", "remove", "syncdir", "unlock", "close"};
   for (std::size_t i = 0; i < tail.size(); ++i) ASSERT_EQ(clean.Kind(writeSeek + 1 + i), tail[i]);
-  ASSERT_EQ(clean.Files.Log.size(), writeSeek + tail.size());
+  const std::size_t last = clean.Files.Log.size();
+  ASSERT_EQ(last, writeSeek + tail.size());
 
   for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
     for (FaultyFileSystem::Fault how : Faults) {
@@ -94,7 +89,9 @@ TEST(CardFaults, SetMarks) {
       RunFaulted(run, k, how, keys, SetMarks);
       SCOPED_TRACE(Trace(run, k, how));
       const std::string now = ReadFileBytes("qorvan.dat");
-      EXPECT_TRUE(NewThenOld(now, before, after));
+      // All or nothing, however the write is cut.
+      EXPECT_TRUE(now == before || now == after);
+      EXPECT_FALSE(std::filesystem::exists("qorvan.dat-journal"));
       if (now != after) {
         EXPECT_TRUE(run.Says(IoError) || run.Says(NotFound));
       }
@@ -103,24 +100,22 @@ TEST(CardFaults, SetMarks) {
       }
       bool fails = how == FaultyFileSystem::Fault::Fail || run.Kind(k) == "write";
       if (k < readOpen || !fails) continue;
-      // A reader's lock failing reads unlocked; letting go of the lock
-      // decides nothing.
-      if (k == readOpen + 1 || run.Kind(k) == "unlock") {
+      // A reader's lock failing reads unlocked; a look for a journal that
+      // fails finds none; letting go of the lock decides nothing.
+      bool look = run.Kind(k) == "open" && run.Files.Log[k - 1].Path == reg + "-journal" &&
+                  run.Kind(k - 1) == "lock";
+      if (k == readOpen + 1 || look || run.Kind(k) == "unlock") {
         EXPECT_FALSE(run.Says(IoError));
         EXPECT_EQ(now, after);
         continue;
       }
       EXPECT_TRUE(run.Says(IoError));
-      // A failed read shows no dialogue; a failed store loses its marks.
+      // A failed read shows no dialogue; a failed store loses its marks,
+      // up to the close, after which they are on the disk.
       if (k < writeOpen) {
         EXPECT_FALSE(run.Says("Аттестация"));
       }
-      if (k <= writeSeek) {
-        EXPECT_EQ(now, before);
-      }
-      if (k > writeSeek + 1) {
-        EXPECT_EQ(now, after);  // the flush or the close failed after the write
-      }
+      EXPECT_EQ(now, k == last ? after : before);
     }
   }
 }

@@ -8,7 +8,6 @@
 #include "support/record_fixtures.h"
 #include "text/cp866.h"
 
-
 namespace {
 
 TEST(ExportRegister, WritesLiveRecordsUnderTheColumnNames) {
@@ -134,11 +133,12 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     }
     fs.Memory.At("out.csv") = "old";
   }
-  ASSERT_EQ(kinds, (std::vector<std::string>{
-                       "open qorvan.dat", "lock qorvan.dat", "size qorvan.dat", "seek qorvan.dat",
-                       "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat", "status out.csv",
-                       "open TEMP", "write TEMP", "mode TEMP", "sync TEMP", "close TEMP",
-                       "rename TEMP", "status out.csv", "syncdir out.csv"}));
+  ASSERT_EQ(kinds,
+            (std::vector<std::string>{
+                "open qorvan.dat", "lock qorvan.dat", "open qorvan.dat-journal", "size qorvan.dat",
+                "seek qorvan.dat", "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat",
+                "status out.csv", "open TEMP", "write TEMP", "mode TEMP", "sync TEMP", "close TEMP",
+                "rename TEMP", "status out.csv", "syncdir out.csv"}));
   // A random name of a fixed length, another one each time.
   EXPECT_EQ(firstTemporary.size(), std::string(ReplacementPrefix).size() + 12);
   for (std::size_t k = 1; k <= kinds.size(); ++k) {
@@ -149,9 +149,10 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
     UseFiles use(faulty);
     CommandIo failed;
     int exit = ExportRegister(toFile, failed);
-    // A temporary name that cannot be had is made good by the next one.
+    // A temporary name that cannot be had is made good by the next one; a
+    // look for a rollback journal that fails finds none.
     bool harmless = kinds[k - 1].rfind("unlock", 0) == 0 || kinds[k - 1] == "close qorvan.dat" ||
-                    kinds[k - 1] == "open TEMP";
+                    kinds[k - 1] == "open TEMP" || kinds[k - 1] == "open qorvan.dat-journal";
     if (k >= kinds.size() - 1) {
       // The new file is in place, but its entry may not be on the disk: a
       // failed write all the same.
@@ -176,20 +177,20 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   }
 
   // A new file that cannot be written whole is not left behind, empty or in
-  // part, whichever of its operations fails (the 8th on: status, open,
+  // part, whichever of its operations fails (the 9th on: status, open,
   // write, mode, sync, close and rename); no probe makes it first. Only the
   // temporary file's open is made good, by the next name.
   UseFiles again(fs.Memory);
   ExportOptions fresh;
   fresh.Output = "new.csv";
-  for (std::size_t k = 8; k <= 14; ++k) {
+  for (std::size_t k = 9; k <= 15; ++k) {
     FaultyFileSystem faulty;
     faulty.Below = &fs.Memory;
     faulty.FailAt = k;
     faulty.How = FaultyFileSystem::Fault::Partial;
     UseFiles use(faulty);
     CommandIo failed;
-    bool madeGood = k == 9;
+    bool madeGood = k == 10;
     EXPECT_EQ(ExportRegister(fresh, failed), madeGood ? ExitOk : ExitProblems) << k;
     EXPECT_EQ(fs.Memory.Has("new.csv"), madeGood) << k << " " << faulty.Log[k - 1].Kind;
     EXPECT_TRUE(NoTemporary(fs.Memory)) << k;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "support/crash_files.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
+#include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "support/scripted_console.h"
 
 // Each command's main dialogue from the menu on a file system that loses its
 // power: run once to count its file operations, then once with the power
@@ -89,6 +92,11 @@ struct Dialogue {
   std::function<bool()> Call = {};
   // Files that are as before or whole, never in part.
   std::vector<std::string> Whole = {};
+  // The command run after the reboot, on each disk, after which the files
+  // of WholeAfterNext are as before or whole; a file that was missing before
+  // may then be there empty.
+  std::function<void()> Next = {};
+  std::vector<std::string> WholeAfterNext = {};
 };
 
 struct Run {
@@ -162,6 +170,29 @@ void CheckFile(const std::string& path, const std::optional<std::string>& before
         << "a torn record at " << at;
 }
 
+// The next command on a disk after the reboot, with the power on: a write
+// cut off is taken back, and its journal is gone.
+void CheckAfterNext(const Dialogue& d, const Disk& end, const Disk& disk) {
+  MemoryFileSystem after;
+  after.Contents = disk;
+  {
+    UseFiles use(after);
+    ScriptedConsole quiet;
+    quiet.KeepScreens = false;
+    StartConsole(quiet);
+    d.Next();
+    StopConsole();
+  }
+  for (const std::string& path : d.WholeAfterNext) {
+    SCOPED_TRACE(path + " after the next command");
+    std::optional<std::string> now = FileOn(after.Contents, path);
+    std::optional<std::string> before = FileOn(d.Before, path);
+    bool asBefore = now == before || (!before && now == std::string());
+    EXPECT_TRUE(asBefore || now == FileOn(end, path)) << "neither the old file nor the new one";
+    EXPECT_FALSE(after.Has(path + "-journal")) << "the journal is left";
+  }
+}
+
 // Failures so far in this test: a sweep stops at the first disk that fails.
 int Failures() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -187,8 +218,7 @@ void Sweep(const Dialogue& d) {
   // Before the last sync is done, a cut is a failure the command must report.
   std::size_t synced = 0;
   for (std::size_t i = 0; i < ops.size(); ++i)
-    if (ops[i].Kind == "sync" || ops[i].Kind == "syncdir")
-      synced = i + 1;
+    if (ops[i].Kind == "sync" || ops[i].Kind == "syncdir") synced = i + 1;
   EXPECT_GT(synced, 0u) << d.Name << ": nothing is ever synced";
 
   const int failures = Failures();
@@ -241,6 +271,7 @@ void Sweep(const Dialogue& d) {
                     "");
         }
       }
+      if (d.Next) CheckAfterNext(d, end, disk);
       if (Failures() > failures) return;
     }
   }
@@ -287,11 +318,18 @@ TEST(CrashSweep, DeleteARecord) {
 }
 
 TEST(CrashSweep, SetTwoMarks) {
-  // The marks of record 9 cross the end of the file's second sector.
-  Sweep({"set marks",
-         {{Register, Records(9)}},
-         KeyScript().Key('5').Line("9").Line("5").Line("4").Line("1").Line("5").Line("0"),
-         {{AtPause, Register}}});
+  // The marks of record 9 cross the end of the file's second sector, so the
+  // disk may keep either part of their write and not the other: after the
+  // next command they are all old or all new.
+  Dialogue d{"set marks",
+             {{Register, Records(9)}},
+             KeyScript().Key('5').Line("9").Line("5").Line("4").Line("1").Line("5").Line("0"),
+             {{AtPause, Register}}};
+  static_assert(8 * RecordSize + offsetof(StudentRec, Marks) < 2 * CrashFileSystem::SectorSize &&
+                9 * RecordSize > 2 * CrashFileSystem::SectorSize);
+  d.Next = [] { RunProgram(KeyScript().Key('4').Line("9").Key('n').Key(' '), false); };
+  d.WholeAfterNext = {Register};
+  Sweep(d);
 }
 
 const std::string ExportName = "отчёт.txt";
@@ -336,16 +374,32 @@ std::string Table(std::size_t count) {
   return RecordsCsv(records.data(), records.size(), ExportOptions{});
 }
 
-TEST(CrashSweep, ImportTwelveRecords) {
-  Sweep({"import twelve records",
-         {{Register, Records(4, "stray")}, {"new.csv", Table(12)}},
-         {},
-         {{AtPause, Register}},
-         {Register},
-         [] {
-           CommandIo io;
-           return ImportRegister({.Input = "new.csv"}, io) == ExitOk;
-         }});
+// A companion command that comes next: the export to standard output.
+void ExportNext() {
+  CommandIo io;
+  ExportRegister({}, io);
+}
+
+// The import of the table of twelve into the register before, then the next
+// command, after which the register is the old one or holds every new row.
+void SweepImport(const char* name, Disk before) {
+  before["new.csv"] = Table(12);
+  Dialogue d{name, before, {}, {{AtPause, Register}}, {Register}, [] {
+               CommandIo io;
+               return ImportRegister({.Input = "new.csv"}, io) == ExitOk;
+             }};
+  d.Next = ExportNext;
+  d.WholeAfterNext = {Register};
+  Sweep(d);
+}
+
+TEST(CrashSweep, ImportTwelveRecordsOverATrailingPiece) {
+  // The import writes over the piece in place: taken back, it is there again.
+  SweepImport("import twelve records over a trailing piece", {{Register, Records(4, "stray")}});
+}
+
+TEST(CrashSweep, ImportTwelveRecordsIntoANewRegister) {
+  SweepImport("import twelve records into a new register", {});
 }
 
 // The table file goes whole through a temporary file, or not at all.

@@ -194,8 +194,12 @@ KeyScript& Form(KeyScript& keys, const std::string& surname) {
       .Line("1998");
 }
 
-// Lock, size, seek, write, flush, unlock.
-const std::string AppendOne = "EEEEE.";
+// Every command begins with a look for a rollback journal, and so does
+// every lock taken; a look that fails finds none.
+const std::string Look = ".";
+
+// Lock, look, size, seek, write, flush, unlock.
+const std::string AppendOne = "E" + Look + "EEEE.";
 
 KeyScript AddTwo() {
   KeyScript keys;
@@ -209,30 +213,31 @@ TEST(FaultSweep, AddTwoRecordsToARegisterWithATrailingPiece) {
   // being emptied and appended to all the same. Each record is written under
   // the lock after the register is measured again, and flushed; letting go
   // of the lock decides nothing, the close does.
-  RunSweep(
-      {"add two records", ThreeRecords("stray"), AddTwo(), "..EE" + AppendOne + AppendOne + "E"});
+  RunSweep({"add two records", ThreeRecords("stray"), AddTwo(),
+            Look + "..EE" + AppendOne + AppendOne + "E"});
 }
 
 TEST(FaultSweep, AddTwoRecordsWithoutARegister) {
   // The new register's directory entry is flushed before the first form.
   RunSweep({"add two records, no register", std::nullopt, AddTwo(),
-            ".EEEE" + AppendOne + AppendOne + "E"});
+            Look + ".EEEE" + AppendOne + AppendOne + "E"});
 }
 
 // Every one-record command starts with the lookup: the existence test, then
 // the scan under the shared lock, whose failures all mean "not found" but
 // for the lock (read unlocked), the read that meets the end of the file and
 // the close.
-const std::string Lookup = "NNN.N..";
+const std::string Lookup = Look + "NNN." + Look + "N..";
 // Reading the record found: open, lock, seek, read and close, each of which
 // but the lock fails the read.
-const std::string ReadAt = "E.EEE";
+const std::string ReadAt = "E." + Look + "EEE";
 
 TEST(FaultSweep, DeleteARecord) {
   // The lookup; then the record read again under the lock, its deleted byte
   // written and flushed. Letting go of the lock decides nothing, nor does
-  // the last close.
-  RunSweep({"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), Lookup + "EEEEEEE.."});
+  // the last close. A single byte needs no journal: it cannot be torn.
+  RunSweep(
+      {"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), Lookup + "EE" + Look + "EEEEE.."});
 }
 
 TEST(FaultSweep, ViewARecordWithItsMarks) {
@@ -241,10 +246,13 @@ TEST(FaultSweep, ViewARecordWithItsMarks) {
 
 TEST(FaultSweep, SetTwoMarks) {
   // The record is read for the dialogue; then read again under the lock,
-  // and its marks written, flushed, and closed.
+  // and its marks written through the journal: the register measured, the
+  // marks there now read, the journal created, written, flushed, closed and
+  // its folder flushed; then the marks written and flushed, the journal
+  // removed and the folder flushed; the register is closed.
   RunSweep({"set marks", ThreeRecords(),
             KeyScript().Key('5').Line("3").Line("5").Line("4").Line("1").Line("5").Line("0"),
-            Lookup + ReadAt + "EEEEEEE.E"});
+            Lookup + ReadAt + "EE" + Look + "EE" + "EEE" + "EEEEE" + "EEE" + "EE" + ".E"});
 }
 
 // The block of one export, written a line and its end at a time.
@@ -270,7 +278,8 @@ TEST(FaultSweep, ListSortedAndSelected) {
   // without a message; a failing shared lock loads unlocked, and the close
   // decides nothing.
   RunSweep({"list", ThreeRecords(),
-            KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"), "DD-.--."});
+            KeyScript().Key('1').Key('y').Key('2').Key('y').Key('y').Line("ф"),
+            Look + "DD-." + Look + "--."});
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ void CheckAddFaults(const std::string* initial, const std::vector<AddFault>& tab
 TEST(RegisterFaults, AddingToARegister) {
   std::string initial = RegisterBytes(NumberedRecords(3)) + "stray";
   CheckAddFaults(&initial, {
+                               // A look for a rollback journal that fails finds none.
+                               {"open", "", Behind::Record, Behind::Record},
                                // The existence test failing by mistake: the register is
                                // opened anyway, never emptied, and appended to.
                                {"open", "", Behind::Record, Behind::Record},
@@ -115,6 +117,7 @@ TEST(RegisterFaults, AddingToARegister) {
                                // The record's write under the lock, at the end
                                // measured again.
                                {"lock", IoError, Behind::Nothing, Behind::Nothing},
+                               {"open", "", Behind::Record, Behind::Record},
                                {"size", IoError, Behind::Nothing, Behind::Nothing},
                                {"seek", IoError, Behind::Nothing, Behind::Nothing},
                                {"write", IoError, Behind::Nothing, Behind::Piece},
@@ -129,11 +132,13 @@ TEST(RegisterFaults, AddingToARegister) {
 TEST(RegisterFaults, AddingTheFirstRecord) {
   CheckAddFaults(nullptr, {
                               {"open", "", Behind::Record, Behind::Record},
+                              {"open", "", Behind::Record, Behind::Record},
                               {"open", IoError, Behind::Nothing, Behind::Nothing, true},
                               {"size", IoError, Behind::Nothing, Behind::Nothing, true},
                               {"seek", IoError, Behind::Nothing, Behind::Nothing, true},
                               {"syncdir", IoError, Behind::Nothing, Behind::Nothing, true},
                               {"lock", IoError, Behind::Nothing, Behind::Nothing},
+                              {"open", "", Behind::Record, Behind::Record},
                               {"size", IoError, Behind::Nothing, Behind::Nothing},
                               {"seek", IoError, Behind::Nothing, Behind::Nothing},
                               {"write", IoError, Behind::Nothing, Behind::Piece},
@@ -152,18 +157,23 @@ TEST(RegisterFaults, DeletingARecord) {
   const char* const notFound = "Запись не найдена";
   const char* const deleted = "Запись удалена";
   const DeleteFault table[] = {
+      // A look for a rollback journal that fails finds none; there is one
+      // at the start and after each lock.
+      {"open", deleted, deleted},
       // The lookup: any failure finds nothing, except one after the whole
       // records were read.
       {"open", notFound, notFound},
       {"close", notFound, notFound},
       {"open", notFound, notFound},
-      {"lock", deleted, deleted},   // the scan reads unlocked
+      {"lock", deleted, deleted},  // the scan reads unlocked
+      {"open", deleted, deleted},
       {"read", notFound, deleted},  // a read that delivers less is read on
       {"read", deleted, deleted},
       {"close", deleted, deleted},
       // The record read again under the lock, its deleted byte written.
       {"open", IoError, IoError},
       {"lock", IoError, IoError},
+      {"open", deleted, deleted},
       {"seek", IoError, IoError},
       {"read", IoError, deleted},
       {"seek", IoError, IoError},

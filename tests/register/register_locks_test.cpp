@@ -42,8 +42,12 @@ TEST(AppendRecords, NumbersFromTheTrueEndOverATrailingPiece) {
   ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(fs.Memory.At(Reg), RegisterBytes(Numbered(Newcomers(), 1)));
-  EXPECT_EQ(fs.Memory.FolderSyncs, 1u);  // a new register's entry is flushed too
-  EXPECT_EQ(fs.Memory.Syncs, 1u);
+  // A new register's entry is flushed, and the folder after the rollback
+  // journal is made and again after it is removed; the journal and the
+  // register are flushed.
+  EXPECT_EQ(fs.Memory.FolderSyncs, 3u);
+  EXPECT_EQ(fs.Memory.Syncs, 2u);
+  EXPECT_FALSE(fs.Memory.Has(Reg + "-journal"));
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 
   std::string three = RegisterBytes(NumberedRecords(3));
@@ -52,7 +56,7 @@ TEST(AppendRecords, NumbersFromTheTrueEndOverATrailingPiece) {
   ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
   EXPECT_EQ(first, 4);
   EXPECT_EQ(fs.Memory.At(Reg), three + RegisterBytes(Numbered(Newcomers(), 4)));
-  EXPECT_EQ(fs.Memory.FolderSyncs, 1u);
+  EXPECT_EQ(fs.Memory.FolderSyncs, 5u);
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
 }
 
@@ -150,7 +154,8 @@ TEST(AppendRecords, RefusesToPassTheLastNumber) {
 }
 
 // All or nothing: whichever operation fails, wholly or in part, the register
-// keeps its records and its length, and nothing stays open.
+// is byte for byte as it was, its trailing piece too, no journal stays, and
+// nothing stays open.
 TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
   for (bool existing : {true, false}) {
     std::string before = existing ? RegisterBytes(NumberedRecords(3)) + "stray" : "";
@@ -166,12 +171,18 @@ TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
       ASSERT_EQ(AppendRecords(recs.data(), recs.size(), first), RegisterStatus::Done);
       for (const auto& op : counting.Log) kinds.push_back(op.Kind);
     }
-    std::vector<std::string> expected = {"open", "close", "open", "lock",   "size",
-                                         "seek", "write", "sync", "unlock", "close"};
-    if (!existing)
-      expected = {"open", "open",  "syncdir", "lock",   "size",
-                  "seek", "write", "sync",    "unlock", "close"};
+    // The existence test (whose failure opens the register all the same),
+    // the look for a journal under the lock, the trailing piece's
+    // before-image, the journal made, the records written, the journal removed.
+    std::vector<std::string> expected = {"open", "close", "open", "lock",
+                                         "open", "size",  "seek", "read"};
+    if (!existing) expected = {"open", "open", "syncdir", "lock", "open", "size"};
+    for (const char* kind : {"open", "write", "sync", "close", "syncdir", "seek", "write", "sync",
+                             "remove", "syncdir", "unlock", "close"})
+      expected.push_back(kind);
     ASSERT_EQ(kinds, expected);
+    const std::size_t look = 5;
+    const std::size_t unlock = kinds.size() - 1;
     for (std::size_t k = 1; k <= kinds.size(); ++k) {
       for (auto how : {FaultyFileSystem::Fault::Fail, FaultyFileSystem::Fault::Partial}) {
         SCOPED_TRACE((existing ? "existing, " : "new, ") + std::to_string(k) + " " + kinds[k - 1] +
@@ -186,20 +197,20 @@ TEST(AppendRecords, AnyFailureLeavesTheRegisterAsItWas) {
         std::vector<StudentRec> recs = Newcomers();
         std::uint16_t first = 0;
         RegisterStatus status = AppendRecords(recs.data(), recs.size(), first);
-        bool harmless = kinds[k - 1] == "unlock" || kinds[k - 1] == "close" ||
-                        (k <= 2 && existing) || (k == 1 && !existing);
+        // A read in part is only a short read, which is read on.
+        bool shortRead = how == FaultyFileSystem::Fault::Partial && kinds[k - 1] == "read";
+        bool harmless =
+            k == look || k >= unlock || shortRead || (k <= 2 && existing) || (k == 1 && !existing);
         if (harmless) {
           // A failed existence test opens the register anyway and keeps it.
           EXPECT_EQ(status, RegisterStatus::Done);
           EXPECT_EQ(fs.Memory.At(Reg).size() / RecordSize, existing ? 5u : 2u);
         } else {
           EXPECT_EQ(status, RegisterStatus::Failed);
-          // The length it had; a trailing piece is no record, whatever it holds.
           std::string after = fs.Memory.Has(Reg) ? fs.Memory.At(Reg) : "";
-          std::size_t whole = before.size() / RecordSize * RecordSize;
-          EXPECT_EQ(after.size(), before.size());
-          EXPECT_EQ(after.substr(0, whole), before.substr(0, whole));
+          EXPECT_EQ(after, before);
         }
+        EXPECT_FALSE(fs.Memory.Has(Reg + "-journal"));
         EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
       }
     }
@@ -218,7 +229,7 @@ TEST(ChangeRecordAt, WritesOnlyTheGivenBytesOfTheRecordStillThere) {
   std::string expected = RegisterBytes(recs);
   expected.replace(RecordSize + 94, 20, std::string(20, '\x77'));
   EXPECT_EQ(fs.Memory.At(Reg), expected);
-  EXPECT_EQ(fs.Memory.Syncs, 1u);
+  EXPECT_EQ(fs.Memory.Syncs, 2u);  // the rollback journal's and the register's
 
   EXPECT_EQ(ChangeRecordAt(1, 3, 0, 1, scribble), RegisterStatus::NotFound);  // another number
   fs.Memory.At(Reg)[2 * RecordSize] = 1;
@@ -226,7 +237,7 @@ TEST(ChangeRecordAt, WritesOnlyTheGivenBytesOfTheRecordStillThere) {
   EXPECT_EQ(ChangeRecordAt(2, 3, 0, 1, scribble), RegisterStatus::NotFound);  // deleted
   EXPECT_EQ(ChangeRecordAt(3, 4, 0, 1, scribble), RegisterStatus::Failed);    // beyond the end
   EXPECT_EQ(fs.Memory.At(Reg), expected);
-  EXPECT_EQ(fs.Memory.Syncs, 1u);
+  EXPECT_EQ(fs.Memory.Syncs, 2u);
   EXPECT_TRUE(CloseRegister());
 }
 
