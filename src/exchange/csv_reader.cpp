@@ -74,6 +74,35 @@ void Unescape(std::string_view raw, std::string& out) {
   }
 }
 
+// The cell at the reader's place, the index-th of its row; the problem when
+// its quoting is bad.
+const char* ReadCell(CsvReader& r, std::size_t index, std::string_view& cell) {
+  const std::string_view d = r.Data;
+  if (r.Pos < d.size() && d[r.Pos] == '"') {
+    std::size_t opened = r.Line;
+    ++r.Pos;
+    bool escaped = false;
+    if (!QuotedCell(r, cell, escaped)) {
+      r.Line = opened;
+      return "кавычка открыта и не закрыта до конца файла";
+    }
+    if (r.Pos < d.size() && d[r.Pos] != r.Separator && !LineEndAt(d, r.Pos))
+      return "за закрывающей кавычкой нет ни разделителя, ни конца строки";
+    if (escaped) {
+      if (r.Unescaped.size() == r.EscapedAt.size()) r.Unescaped.emplace_back();
+      Unescape(cell, r.Unescaped[r.EscapedAt.size()]);
+      r.EscapedAt.push_back(index);
+    }
+    return nullptr;
+  }
+  // A local position: the bytes read could otherwise alias the reader's.
+  std::size_t start = r.Pos, pos = StopAfter(r, r.Pos);
+  r.Pos = pos;
+  if (pos < d.size() && d[pos] == '"') return "кавычка внутри ячейки, которая не взята в кавычки";
+  cell = d.substr(start, pos - start);
+  return nullptr;
+}
+
 }  // namespace
 
 CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size_t& count,
@@ -94,44 +123,13 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size
   r.EscapedAt.clear();
   for (;;) {
     if (count == cells.size()) cells.emplace_back();
-    std::string_view& cell = cells[count];
-    if (r.Pos < d.size() && d[r.Pos] == '"') {
-      std::size_t opened = r.Line;
-      ++r.Pos;
-      bool escaped = false;
-      if (!QuotedCell(r, cell, escaped)) {
-        r.Line = opened;
-        problem = "кавычка открыта и не закрыта до конца файла";
-        return CsvStep::BadQuoting;
-      }
-      if (r.Pos < d.size() && d[r.Pos] != r.Separator && !LineEndAt(d, r.Pos)) {
-        problem = "за закрывающей кавычкой нет ни разделителя, ни конца строки";
-        return CsvStep::BadQuoting;
-      }
-      if (escaped) {
-        if (r.Unescaped.size() == r.EscapedAt.size()) r.Unescaped.emplace_back();
-        Unescape(cell, r.Unescaped[r.EscapedAt.size()]);
-        r.EscapedAt.push_back(count);
-      }
-    } else {
-      // A local position: the bytes read could otherwise alias the reader's.
-      std::size_t start = r.Pos, pos = StopAfter(r, r.Pos);
-      r.Pos = pos;
-      if (pos < d.size() && d[pos] == '"') {
-        problem = "кавычка внутри ячейки, которая не взята в кавычки";
-        return CsvStep::BadQuoting;
-      }
-      cell = d.substr(start, pos - start);
-    }
+    problem = ReadCell(r, count, cells[count]);
+    if (problem != nullptr) return CsvStep::BadQuoting;
     ++count;
-    bool more = r.Pos < d.size() && d[r.Pos] == r.Separator;
-    if (more) {
-      ++r.Pos;
-      continue;
-    }
-    if (r.Pos < d.size()) SkipLineEnd(r);
-    break;
+    if (r.Pos == d.size() || d[r.Pos] != r.Separator) break;
+    ++r.Pos;
   }
+  if (r.Pos < d.size()) SkipLineEnd(r);
   // Only now: the room of the unescaped cells may have moved while the row grew.
   for (std::size_t k = 0; k < r.EscapedAt.size(); ++k) cells[r.EscapedAt[k]] = r.Unescaped[k];
   return CsvStep::Row;
