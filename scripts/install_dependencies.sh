@@ -15,6 +15,8 @@ packages=(
   groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
   rpm cpio                         # the RPM package (rpmbuild) and its test
+  libreoffice-calc-nogui           # a spreadsheet that opens and saves an export in a test
+  time                             # peak memory in the benchmarks (/usr/bin/time -v)
 )
 (($# > 0)) && packages=("$@")
 

@@ -31,6 +31,7 @@ struct Arguments {
   std::string Separator;
   std::string Encoding = "utf-8";
   bool Deleted = false;
+  bool Raw = false;
   std::string Output;
   bool DryRun = false;
   std::string Input;
@@ -84,6 +85,8 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*exp, "--excel", a.Excel, "для электронной таблицы: UTF-8 с меткой\nпорядка байтов, «;»");
   AddSeparatorOption(*exp, a, "«,»");
   AddEncodingOption(*exp, a);
+  AddFlag(*exp, "--raw", a.Raw,
+          "тексты как в базе, без апострофа перед\nначалом, похожим на формулу (=, +, -, @)");
   AddFlag(*exp, "--deleted", a.Deleted,
           "и удалённые записи, с первым столбцом\n«Удалена» (да/нет)");
   exp->add_option("OUTPUT", a.Output, "файл CSV; без него или «-» —\nстандартный вывод");
@@ -95,6 +98,8 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       "в файле\nне добавляется ничего");
   AddFileOption(*imp, a);
   AddFlag(*imp, "--dry-run", a.DryRun, "только проверить файл, ничего не записывая");
+  AddFlag(*imp, "--raw", a.Raw,
+          "тексты как в файле: апостроф, который export\nставит перед формулой, не убирается");
   AddSeparatorOption(*imp, a, "«,» или «;»\nпо строке заголовка");
   AddEncodingOption(*imp, a);
   imp->add_option("FILE", a.Input, "файл CSV с новыми студентами")->required();
@@ -182,6 +187,7 @@ int Export(const Arguments& a, CommandIo& io) {
   options.Separator = !a.Separator.empty() ? a.Separator[0] : a.Excel ? ';' : ',';
   options.Cp866 = IsCp866Encoding(a.Encoding);
   options.Deleted = a.Deleted;
+  options.Raw = a.Raw;
   return ExportRegister(options, io);
 }
 
@@ -190,6 +196,7 @@ int Import(const Arguments& a, CommandIo& io) {
   options.RegisterPath = a.File;
   options.Input = a.Input;
   options.DryRun = a.DryRun;
+  options.Raw = a.Raw;
   options.Separator = a.Separator.empty() ? 0 : a.Separator[0];
   options.Cp866 = IsCp866Encoding(a.Encoding);
   return ImportRegister(options, io);

@@ -21,14 +21,14 @@ std::string CharName(char32_t c) {
 }
 
 // The byte of each character below U+0800 (ASCII, Cyrillic and most signs
-// of the file), or -1 when it has none or cannot be in a text (a line
-// break, byte 26): looked up, not searched, since a file has many.
+// of the file), or -1 when it has none or is a line break (which a text
+// holds as its glyph): looked up, not searched, since a file has many.
 struct ByteOfChar {
   std::int16_t Byte[0x800];
   ByteOfChar() {
     for (char32_t c = 0; c < 0x800; ++c) {
       std::uint8_t b = 0;
-      bool usable = Cp866FromGlyph(c, b) && c != '\n' && b != 13 && b != 26;
+      bool usable = Cp866FromGlyph(c, b) && c != '\n' && c != '\r';
       Byte[c] = usable ? b : -1;
     }
   }
@@ -47,9 +47,6 @@ int RareCharByte(char32_t c, std::string& problem) {
     problem = "перевод строки внутри ячейки";
   } else if (!Cp866FromGlyph(c, byte)) {
     problem = "знака " + CharName(c) + " нет в коде 866";
-  } else if (byte == 13 || byte == 26) {
-    problem = "знак " + CharName(c) + " означает байт " + std::to_string(byte) +
-              ", которого в тексте быть не может";
   } else {
     return byte;
   }
@@ -80,12 +77,9 @@ bool CellText(std::string_view cell, bool cp866, std::uint8_t* chars, std::size_
   while (pos < cell.size()) {
     int byte = -1;
     if (cp866) {
+      // Every byte as it stands, line breaks in a quoted cell included: the
+      // file's own export writes a text's bytes 10 and 13 so.
       byte = static_cast<std::uint8_t>(cell[pos++]);
-      if (byte == '\n' || byte == '\r') {
-        byte = RareCharByte(static_cast<char32_t>(byte), problem);
-      } else if (byte == 26) {
-        byte = RareCharByte(Cp866Glyph(26), problem);
-      }
     } else {
       char32_t c = 0;
       if (!DecodeUtf8(cell, pos, c)) {

@@ -7,6 +7,7 @@
 #include "exchange/csv_cells.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_reader.h"
+#include "exchange/formula_guard.h"
 #include "register/register_access.h"
 #include "register/slot_for.h"
 #include "text/cp866.h"
@@ -18,8 +19,9 @@ std::string LineText(std::size_t line) {
 }
 
 struct RowChecker {
-  RowChecker(bool cp866, CommandIo& io) : Cp866(cp866), Io(io) {}
+  RowChecker(bool cp866, bool raw, CommandIo& io) : Cp866(cp866), Raw(raw), Io(io) {}
   bool Cp866;
+  bool Raw;
   std::vector<int> ColumnOf;  // by cell
   CommandIo& Io;
   std::size_t Line = 0;
@@ -48,6 +50,7 @@ struct RowChecker {
         if (!Cp866 && !ValidUtf8(cell)) Bad = true;
         break;
       case CellKind::TextField:
+        if (!Raw) cell = WithoutFormulaGuard(cell, Cp866);
         if (!CellText(cell, Cp866, at + 1, c.Capacity, at[0], Problem)) Report(column, Problem);
         break;
       case CellKind::NumberField:
@@ -127,7 +130,7 @@ bool NoValue(const std::vector<std::string_view>& cells, std::size_t count) {
                      [](std::string_view c) { return c.empty(); });
 }
 
-bool CheckedRows(std::string_view file, char separator, bool cp866,
+bool CheckedRows(std::string_view file, char separator, bool cp866, bool raw,
                  std::vector<StudentRec>& records, CommandIo& io) {
   CsvReader reader;
   reader.Data = file;
@@ -140,7 +143,7 @@ bool CheckedRows(std::string_view file, char separator, bool cp866,
     io.Errors.push_back("в файле нет строки заголовка");
     return false;
   }
-  RowChecker checker(cp866, io);
+  RowChecker checker(cp866, raw, io);
   if (step == CsvStep::Row && !CheckHeader(cells, count, line, cp866, checker.ColumnOf, io))
     return false;
   bool ok = true;
@@ -168,11 +171,11 @@ bool CheckedRows(std::string_view file, char separator, bool cp866,
 }  // namespace
 
 bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<StudentRec>& records,
-                CommandIo& io) {
+                CommandIo& io, bool raw) {
   records.clear();
   if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   std::size_t before = io.Errors.size();
-  bool ok = CheckedRows(file, separator, cp866, records, io);
+  bool ok = CheckedRows(file, separator, cp866, raw, records, io);
   // Every byte of a file is checked in its cell or is a sign of the layout,
   // so bytes that are not UTF-8 make the check fail somewhere; the file is
   // then reported by its lines that hold them, not by its cells.

@@ -7,6 +7,7 @@
 
 #include "exchange/csv_columns.h"
 #include "exchange/csv_writer.h"
+#include "exchange/formula_guard.h"
 #include "exchange/register_records.h"
 #include "exchange/replace_file.h"
 #include "os/file_layer.h"
@@ -49,6 +50,8 @@ struct RowWriter {
   // Whether a stored byte as written holds a byte that makes a cell quoted:
   // the quoting rule taken once per byte, not once per cell.
   bool Quotes[256];
+  // Whether a text that starts with the stored byte gets the apostrophe.
+  bool Guards[256];
   std::size_t Length = 0;  // of Out that holds rows
   char* P = nullptr;
 
@@ -57,6 +60,7 @@ struct RowWriter {
     for (int b = 0; b < 256; ++b) {
       const CellBytes::Bytes& w = Written.Of[b];
       Quotes[b] = CsvCellNeedsQuotes(std::string_view(w.Chars, w.Size), options.Separator);
+      Guards[b] = !options.Raw && StartsLikeFormula(std::string_view(w.Chars, w.Size), options.Cp866);
     }
   }
 
@@ -75,6 +79,7 @@ struct RowWriter {
   void PutText(const std::uint8_t* chars, std::size_t len) {
     char* start = P;
     bool quote = false;
+    if (len > 0 && Guards[chars[0]]) *P++ = FormulaGuard;
     for (std::size_t i = 0; i < len; ++i) {
       std::uint8_t b = chars[i];
       std::memcpy(P, &Written.Of[b], 4);  // the size rides along, overwritten next
@@ -82,7 +87,7 @@ struct RowWriter {
       quote |= Quotes[b];
     }
     if (quote) {
-      char cell[MaxTextLength * sizeof(CellBytes::Bytes::Chars)];
+      char cell[1 + MaxTextLength * sizeof(CellBytes::Bytes::Chars)];
       std::size_t size = static_cast<std::size_t>(P - start);
       std::memcpy(cell, start, size);
       P = WriteQuotedCsvCell(start, std::string_view(cell, size));

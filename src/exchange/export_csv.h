@@ -12,6 +12,7 @@ struct ExportOptions {
   bool Bom = false;      // UTF-8 byte-order mark
   bool Cp866 = false;    // encoding cp866 instead of utf-8
   bool Deleted = false;  // deleted records too, with a first column «Удалена»
+  bool Raw = false;      // texts as stored, without the apostrophe before one that looks like a formula
 };                       // --excel = Bom, ';', CRLF (CRLF is always used)
 
 // Every live record (every record with Deleted) of the register as one row

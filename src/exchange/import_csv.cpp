@@ -90,7 +90,7 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
   if (!ReadInput(options.Input, file, io)) return ExitProblems;
   std::vector<StudentRec> records;
   const std::string& reg = options.RegisterPath;
-  if (!CsvRecords(file, options.Separator, options.Cp866, records, io)) {
+  if (!CsvRecords(file, options.Separator, options.Cp866, records, io, options.Raw)) {
     io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
     return ExitProblems;
   }

@@ -12,6 +12,7 @@ struct ImportOptions {
   bool DryRun = false;
   char Separator = 0;  // 0: detected from the header (',' or ';')
   bool Cp866 = false;
+  bool Raw = false;  // texts as they stand, an apostrophe before a formula's sign kept
 };
 
 // Adds one record per row of a table file in the layout that export
