@@ -62,6 +62,4 @@ void Write(const Text& s) {
 
 void WriteChar(std::uint8_t ch) { ModelPut(screen, ch); }
 
-void WriteNumber(std::int64_t n) { Write(std::to_string(n)); }
-
 void WriteLine() { ModelLineEnd(screen); }

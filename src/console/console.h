@@ -33,5 +33,4 @@ bool InputEnded();
 // Screen output.
 void Write(const Text& s);
 void WriteChar(std::uint8_t ch);
-void WriteNumber(std::int64_t n);
 void WriteLine();
