@@ -1,7 +1,9 @@
-// The listing's sort and selection on arbitrary records: SortRecords must give
-// exactly the order of the exchange sort with its fixed passes, equal keys
-// included, and SelectRecords must hide exactly the records whose key field
-// fails the range or the text test.
+// The listing's sort and selection on arbitrary records, as the listing reads
+// them through the sort's order: SortOrder (and SortRecords, which moves the
+// records into it) must give exactly the order of the exchange sort with its
+// fixed passes, equal keys included, without moving a record, and
+// SelectRecords over that order must hide exactly the records whose key
+// field fails the range or the text test.
 //
 // Input: a flags byte (bits 0-2: the key, 0 to 6 modulo 7; bit 3: ascending;
 // bit 4: select), a count P and P bytes of selection values (the two bounds
@@ -15,6 +17,7 @@
 #include "check.h"
 #include "console/console.h"
 #include "listing/select_records.h"
+#include "listing/sort_order.h"
 #include "listing/sort_records.h"
 #include "record_model.h"
 #include "support/scripted_console.h"
@@ -103,13 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count > 0) std::memcpy(records.data(), at, count * RecordSize);
 
   ExchangeSort(model, key, ascending);
-  FUZZ_CHECK(SortRecords(records.data(), static_cast<std::int64_t>(count) - 1,
+  std::vector<StudentRec> moved = records;
+  FUZZ_CHECK(SortRecords(moved.data(), static_cast<std::int64_t>(count) - 1,
                          static_cast<SortKey>(key), ascending),
              "the sort ran out of memory");
-  for (std::size_t i = 0; i < count; ++i)
-    FUZZ_CHECK(std::memcmp(&records[i], model[i].data(), RecordSize) == 0,
+  std::vector<std::uint32_t> order(count);
+  FUZZ_CHECK(SortOrder(records.data(), static_cast<std::uint32_t>(count), static_cast<SortKey>(key),
+                       ascending, order.data()),
+             "the sort's order ran out of memory");
+  for (std::size_t i = 0; i < count; ++i) {
+    FUZZ_CHECK(std::memcmp(&records[order[i]], model[i].data(), RecordSize) == 0,
+               "key %d %s: position %zu of %zu of the order differs from the exchange sort", key,
+               ascending ? "ascending" : "descending", i, count);
+    FUZZ_CHECK(std::memcmp(&records[i], at + i * RecordSize, RecordSize) == 0,
+               "the order moved record %zu", i);
+    FUZZ_CHECK(std::memcmp(&moved[i], model[i].data(), RecordSize) == 0,
                "key %d %s: position %zu of %zu differs from the exchange sort", key,
                ascending ? "ascending" : "descending", i, count);
+  }
   if (!select) return 0;
 
   // The selection dialogue: the pattern as one line (codes below 32 would be
@@ -132,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.Keys = keys.Codes;
   console.KeepScreens = false;
   StartConsole(console);
-  SelectRecords(records.data(), static_cast<std::int64_t>(count) - 1, static_cast<SortKey>(key));
+  SelectRecords(records.data(), order.data(), static_cast<std::int64_t>(count) - 1,
+                static_cast<SortKey>(key));
   FUZZ_CHECK(!InputEnded(), "the selection asked for more than its values");
   StopConsole();
 
@@ -146,12 +161,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int32_t v = NumberKey(m, key);
       fails = v < low || v > high;
     }
-    std::uint8_t was = model[i][0], now = records[i].Deleted;
-    FUZZ_CHECK(fails || was != 0 ? now != 0 : now == 0, "record %zu: Deleted %u became %u", i, was,
-               now);
-    FUZZ_CHECK(std::memcmp(reinterpret_cast<const char*>(&records[i]) + 1, model[i].data() + 1,
+    const StudentRec& listed = records[order[i]];
+    std::uint8_t was = model[i][0], now = listed.Deleted;
+    FUZZ_CHECK(fails || was != 0 ? now != 0 : now == 0, "position %zu: Deleted %u became %u", i,
+               was, now);
+    FUZZ_CHECK(std::memcmp(reinterpret_cast<const char*>(&listed) + 1, model[i].data() + 1,
                            RecordSize - 1) == 0,
-               "the selection changed record %zu outside its Deleted byte", i);
+               "the selection changed the record at position %zu outside its Deleted byte", i);
   }
   return 0;
 }

@@ -18,29 +18,50 @@ std::int32_t AskBound(const Text& prompt) {
   return ReadNumber().Value;  // malformed gives 0
 }
 
+bool Fails(const StudentRec& rec, const Selection& s) {
+  if (IsTextKey(s.Key)) {
+    // An empty pattern occurs nowhere.
+    return s.Pattern.empty() || UpperText(Text(KeyText(rec, s.Key))).find(s.Pattern) == Text::npos;
+  }
+  const std::int32_t value = KeyNumber(rec, s.Key);
+  return value < s.Low || value > s.High;
+}
+
 }  // namespace
 
 void HideRecord(StudentRec& rec, bool fails) {
   if (fails || rec.Deleted != 0) rec.Deleted = 1;
 }
 
-void SelectRecords(StudentRec* records, std::int64_t last, SortKey key) {
+Selection AskSelection(SortKey key) {
   static const Text lowest = Utf8ToCp866("Наименьшее значение: ");
   static const Text highest = Utf8ToCp866("Наибольшее значение: ");
+  Selection s;
+  s.Key = key;
   if (IsTextKey(key)) {
     Write(PatternPrompt(key));
-    const Text pattern = UpperText(ReadField(static_cast<int>(MaxTextLength)));
-    for (std::int64_t i = 0; i <= last; ++i) {
-      const Text field = UpperText(Text(KeyText(records[i], key)));
-      // An empty pattern occurs nowhere.
-      HideRecord(records[i], pattern.empty() || field.find(pattern) == Text::npos);
-    }
-    return;
+    s.Pattern = UpperText(ReadField(static_cast<int>(MaxTextLength)));
+  } else {
+    s.Low = AskBound(lowest);
+    s.High = AskBound(highest);
   }
-  const std::int32_t low = AskBound(lowest);
-  const std::int32_t high = AskBound(highest);
-  for (std::int64_t i = 0; i <= last; ++i) {
-    const std::int32_t value = KeyNumber(records[i], key);
-    HideRecord(records[i], value < low || value > high);
+  return s;
+}
+
+void HideUnselected(StudentRec* records, const std::uint32_t* order, std::size_t count,
+                    const Selection& selection) {
+  for (std::size_t k = 0; k < count; ++k) {
+    StudentRec& rec = records[order != nullptr ? order[k] : k];
+    HideRecord(rec, Fails(rec, selection));
   }
+}
+
+void SelectRecords(StudentRec* records, const std::uint32_t* order, std::int64_t last,
+                   SortKey key) {
+  const Selection selection = AskSelection(key);
+  if (last >= 0) HideUnselected(records, order, static_cast<std::size_t>(last + 1), selection);
+}
+
+void SelectRecords(StudentRec* records, std::int64_t last, SortKey key) {
+  SelectRecords(records, nullptr, last, key);
 }

@@ -39,14 +39,15 @@ void WriteRow(const StudentRec& rec) {
 
 }  // namespace
 
-void ShowTable() {
+void ShowTable(const std::uint32_t* order) {
   for (std::uint64_t i = 0; i < RecordCount; ++i) {
     // Pages count positions, hidden and deleted records included.
     if (i % PagePositions == 0) {
       if (i != 0) PressAnyKey();
       WriteHead();
     }
-    if (RecordArray[i].Deleted == 0) WriteRow(RecordArray[i]);
+    const StudentRec& rec = RecordArray[order != nullptr ? order[i] : i];
+    if (rec.Deleted == 0) WriteRow(rec);
   }
   WriteLine();
 }

@@ -4,14 +4,14 @@
 
 #include "console/console.h"
 #include "listing/select_records.h"
-#include "listing/sort_records.h"
+#include "listing/sort_order.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
 #include "text/text_utils.h"
 
 const KeySet SortKeys = MakeKeySet({'1', '2', '3', '4', '5', '6', '7'});
 
-void SortDialog() {
+void SortDialog(Block<std::uint32_t>& order) {
   static const Text title = Utf8ToCp866("По какому полю сортировать ?");
   static const Text labels[] = {"1.Number",     "2.SecName", "3.Birth", "4.Address",
                                 "5.Speciality", "6.Group",   "7.Enter"};
@@ -29,10 +29,15 @@ void SortDialog() {
   const SortKey key =
       static_cast<SortKey>(StrToNum(Text(1, static_cast<char>(ReadKeyFrom(SortKeys)))) - 1);
   bool ascending = AskYesNo(askAscending);
-  const std::int64_t last = static_cast<std::int64_t>(RecordCount) - 1;
-  if (!SortRecords(RecordArray, last, key, ascending)) {
+  // The order counts records in 32 bits, with room for the free-slot tree.
+  const bool fits = RecordCount < std::uint64_t{1} << 31;
+  if (!fits || !order.Reset(RecordCount) ||
+      !SortOrder(RecordArray, static_cast<std::uint32_t>(RecordCount), key, ascending,
+                 order.Data())) {
+    order.Reset(0);
     Write(noMemory);
     WriteLine();
   }
-  if (AskYesNo(askSelect)) SelectRecords(RecordArray, last, key);
+  const std::int64_t last = static_cast<std::int64_t>(RecordCount) - 1;
+  if (AskYesNo(askSelect)) SelectRecords(RecordArray, order.Data(), last, key);
 }

@@ -1,7 +1,6 @@
 #include "listing/sort_records.h"
 
-#include "listing/exchange_order.h"
-#include "listing/key_ranks.h"
+#include "listing/sort_order.h"
 #include "register/record_block.h"
 
 void SwapRecords(StudentRec& a, StudentRec& b) {
@@ -15,12 +14,8 @@ bool SortRecords(StudentRec* records, std::int64_t last, SortKey key, bool ascen
   // The work counts records in 32 bits, with room for the free-slot tree.
   if (last >= std::int64_t{1} << 31) return false;
   const auto count = static_cast<std::uint32_t>(last + 1);
-  Block<std::uint32_t> ranks(count);
   Block<std::uint32_t> order(count);
-  std::uint32_t distinct = 0;
-  if (ranks.Data() == nullptr || order.Data() == nullptr ||
-      !RankKeys(records, count, key, ranks.Data(), distinct) ||
-      !ExchangeSortOrder(ranks.Data(), count, distinct, ascending, order.Data()))
+  if (order.Data() == nullptr || !SortOrder(records, count, key, ascending, order.Data()))
     return false;
 
   // Each cycle of the order is followed once, holding its first record: every

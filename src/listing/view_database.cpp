@@ -5,6 +5,7 @@
 #include "listing/show_table.h"
 #include "listing/sort_dialog.h"
 #include "os/file_exists.h"
+#include "register/record_block.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
 
@@ -22,7 +23,10 @@ void ViewDatabase() {
     WriteLine();
   }
   WriteLine();
-  if (AskYesNo(askSort)) SortDialog();
-  ShowTable();
+  // The sorted order: the listing reads the copy through it, the records stay where they are.
+  Block<std::uint32_t> order;
+  if (AskYesNo(askSort)) SortDialog(order);
+  ShowTable(order.Data());
+  order.Reset(0);
   FreeAll();
 }

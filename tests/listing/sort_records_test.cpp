@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "listing/sort_order.h"
 #include "register/record_block.h"
 #include "support/key_order.h"
 #include "support/record_fixtures.h"
@@ -76,6 +77,20 @@ bool SameImages(const std::vector<StudentRec>& a, const std::vector<StudentRec>&
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(StudentRec)) == 0);
 }
 
+// The records as the listing reads them through SortOrder's order; the
+// records themselves must stay where they are.
+std::vector<StudentRec> ThroughOrder(const std::vector<StudentRec>& records, SortKey key,
+                                     bool ascending) {
+  std::vector<std::uint32_t> order(records.size());
+  const std::vector<StudentRec> before = records;
+  EXPECT_TRUE(SortOrder(records.data(), static_cast<std::uint32_t>(records.size()), key, ascending,
+                        order.data()));
+  EXPECT_TRUE(SameImages(records, before));
+  std::vector<StudentRec> listed;
+  for (std::uint32_t i : order) listed.push_back(records[i]);
+  return listed;
+}
+
 std::int64_t Last(const std::vector<StudentRec>& records) {
   return static_cast<std::int64_t>(records.size()) - 1;
 }
@@ -114,6 +129,8 @@ TEST(SortRecords, GivesTheExchangeOrderOnRandomArrays) {
         }
         std::vector<StudentRec> expected = records;
         ExchangePasses(expected.data(), Last(expected), key, ascending);
+        ASSERT_TRUE(SameImages(ThroughOrder(records, key, ascending), expected))
+            << "order, n " << n;
         SortRecords(records.data(), Last(records), key, ascending);
         ASSERT_TRUE(SameImages(records, expected))
             << "n " << n << " key " << static_cast<int>(key)
@@ -136,6 +153,30 @@ TEST(SortRecords, GivesTheExchangeOrderOnALargeArrayOfFewKeys) {
     ExchangePasses(expected.data(), Last(expected), SortKey::Birth, ascending);
     SortRecords(records.data(), Last(records), SortKey::Birth, ascending);
     EXPECT_TRUE(SameImages(records, expected)) << ascending;
+  }
+}
+
+// Thousands of distinct texts among repeated ones: the table of distinct
+// texts grows several times while it ranks them.
+TEST(SortRecords, ManyDistinctTextsGiveTheExchangeOrder) {
+  std::mt19937 rng(41);
+  std::vector<StudentRec> records;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    StudentRec rec = Tagged(i);
+    std::string text;
+    const std::size_t len = 1 + rng() % 20;
+    for (std::size_t c = 0; c < len; ++c)
+      text += static_cast<char>(rng() % 2 == 0 ? 'A' : 0x80 + rng() % 4);
+    // Every third one repeats an earlier text.
+    if (i % 3 == 0 && i > 0) text = std::string(FieldView(records[rng() % i].SecName));
+    SetField(rec.SecName, text);
+    records.push_back(rec);
+  }
+  for (bool ascending : {true, false}) {
+    std::vector<StudentRec> expected = records;
+    ExchangePasses(expected.data(), Last(expected), SortKey::SecName, ascending);
+    EXPECT_TRUE(SameImages(ThroughOrder(records, SortKey::SecName, ascending), expected))
+        << ascending;
   }
 }
 
