@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "listing/count_tree.h"
+#include "listing/greater_counts.h"
 #include "register/record_block.h"
 
 namespace {
 
-// The queue's rotations come in runs: the greater keys passed between two
-// records that join it, taken modulo its size then. This many element moves
-// a record cost less than the walks of the free-slot tree.
-constexpr std::uint64_t MovesPerRecord = 8;
+// A tie group of m records is run as a ring while its rotations move at most
+// this many times m log2 m members; beyond, the free-slot tree's O(m log m)
+// walks cost less.
+constexpr std::uint64_t MovesPerLog = 32;
 
 // d modulo size, mostly without a division.
 std::uint32_t Modulo(std::uint32_t d, std::uint32_t size) {
@@ -33,23 +34,51 @@ std::uint32_t CountRotations(const std::uint32_t* members, std::uint32_t m,
   return Modulo(greaterTotal - passed, m);
 }
 
+// What the ring's rotations move: a rotation by r of a queue of size t moves
+// the r members at its front behind its back, or the t - r at its back before
+// its front, whichever are fewer.
+std::uint64_t RingMoves(const std::uint32_t* rotations, std::uint32_t m, std::uint32_t last) {
+  std::uint64_t moves = std::min(last, m - last);
+  for (std::uint32_t t = 1; t < m; ++t) moves += std::min(rotations[t], t - rotations[t]);
+  return moves;
+}
+
 // Runs the queue as it is told in the header, in out itself as a ring of m
-// places, then turns the ring into the order read from the queue's back.
-void RunQueue(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* rotations,
-              std::uint32_t last, std::uint32_t* out) {
+// places (the places it does not fill are room at both of its ends), then
+// turns the ring into the order read from the queue's back.
+void RunRing(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* rotations,
+             std::uint32_t last, std::uint32_t* out) {
   std::uint32_t head = 0;
   std::uint32_t size = 0;
-  auto place = [&](std::uint32_t k) { return head + k < m ? head + k : head + k - m; };
-  // When the ring is full its back place is its front: the move is no move.
-  auto rotate = [&](std::uint32_t times) {
-    for (; times > 0; --times) {
-      out[place(size)] = out[head];
-      head = head + 1 == m ? 0 : head + 1;
+  auto wrap = [m](std::uint32_t at) { return at < m ? at : at - m; };
+  auto rotate = [&](std::uint32_t r) {
+    if (r == 0) return;
+    if (r <= size - r) {
+      // Front to back, first to last: a place written is one already read.
+      std::uint32_t from = head;
+      std::uint32_t to = wrap(head + size);
+      for (std::uint32_t k = 0; k < r; ++k) {
+        out[to] = out[from];
+        from = from + 1 == m ? 0 : from + 1;
+        to = to + 1 == m ? 0 : to + 1;
+      }
+      head = wrap(head + r);
+    } else {
+      // Back to front, last to first, for the same reason.
+      const std::uint32_t moved = size - r;
+      std::uint32_t from = wrap(head + size - 1);
+      std::uint32_t to = head == 0 ? m - 1 : head - 1;
+      for (std::uint32_t k = 0; k < moved; ++k) {
+        out[to] = out[from];
+        from = from == 0 ? m - 1 : from - 1;
+        to = to == 0 ? m - 1 : to - 1;
+      }
+      head = wrap(head + m - moved);
     }
   };
   for (std::uint32_t t = 0; t < m; ++t) {
     rotate(rotations[t]);
-    out[place(size)] = members[t];
+    out[wrap(head + size)] = members[t];
     ++size;
   }
   rotate(last);
@@ -89,19 +118,27 @@ void InsertTies(const std::uint32_t* members, std::uint32_t m, std::uint32_t* ro
   }
 }
 
+// floor(log2 m) times m, at least m.
+std::uint64_t MLogM(std::uint32_t m) {
+  std::uint64_t log = 1;
+  while (m >> (log + 1) != 0) ++log;
+  return std::uint64_t{m} * log;
+}
+
 // The final order of the records of one key (members, in array order), of
 // which greater[i] tells how many greater keys precede record i, with
 // greaterTotal greater keys in all; work holds room for m entries, and
 // largest is the most records of one key, for the tree's size. False when
 // memory for the tree ran out.
 bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
-                 std::uint32_t greaterTotal, std::uint64_t movesPerRecord, std::uint32_t* work,
+                 std::uint32_t greaterTotal, std::uint64_t movesPerLog, std::uint32_t* work,
                  FreeSlots& free, std::uint32_t largest, std::uint32_t* out) {
   const std::uint32_t last = CountRotations(members, m, greater, greaterTotal, work);
-  std::uint64_t moves = last;
-  for (std::uint32_t t = 0; t < m; ++t) moves += work[t];
-  if (moves <= movesPerRecord * m) {
-    RunQueue(members, m, work, last, out);
+  const std::uint64_t budget = MLogM(m);
+  const std::uint64_t moves = RingMoves(work, m, last);
+  // moves <= movesPerLog * budget, without overflow.
+  if (moves / budget < movesPerLog || (moves / budget == movesPerLog && moves % budget == 0)) {
+    RunRing(members, m, work, last, out);
     return true;
   }
   if (free.Left.Data() == nullptr && !FreeSlotsReserve(free, largest)) return false;
@@ -113,11 +150,11 @@ bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint3
 
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order) {
-  return ExchangeSortOrder(ranks, n, distinct, ascending, order, MovesPerRecord);
+  return ExchangeSortOrder(ranks, n, distinct, ascending, order, MovesPerLog);
 }
 
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
-                       bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord) {
+                       bool ascending, std::uint32_t* order, std::uint64_t movesPerLog) {
   // The records of each rank in array order, ranks ascending (a counting sort);
   // the records of rank v occupy byRank[start[v] .. start[v + 1]).
   Block<std::uint32_t> start(std::size_t{distinct} + 1);
@@ -146,22 +183,14 @@ bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t dist
   for (std::uint32_t v = 0; v < distinct; ++v) largest = std::max(largest, start[v + 1] - start[v]);
   Block<std::uint32_t> inserted(largest);
   FreeSlots free;
-  {
-    CountTree seen;
-    if (inserted.Data() == nullptr || !CountTreeInit(seen, distinct)) return false;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint32_t rank = ranks[i];
-      greater[i] = i - CountTreePrefix(seen, rank);
-      CountTreeAdd(seen, rank);
-    }
-  }
+  if (inserted.Data() == nullptr || !CountGreaterBefore(ranks, n, distinct, greater)) return false;
   for (std::uint32_t v = 0; v < distinct; ++v) {
     const std::uint32_t m = start[v + 1] - start[v];
     const std::uint32_t* members = byRank.Data() + start[v];
     std::uint32_t* out = order + start[v];
     if (m == 1)
       out[0] = members[0];
-    else if (m > 1 && !ArrangeTies(members, m, greater, n - start[v + 1], movesPerRecord,
+    else if (m > 1 && !ArrangeTies(members, m, greater, n - start[v + 1], movesPerLog,
                                    inserted.Data(), free, largest, out))
       return false;
   }

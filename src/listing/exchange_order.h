@@ -26,8 +26,9 @@
 // Key 2 has no greater key: its queue [R] is its order. Keys ascending: S P Q R.
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order);
-// The same, running the queue itself for each key whose rotations take at
-// most movesPerRecord element moves a record, and otherwise a free-slot tree
-// in O(m log m); the first form picks the cheaper. For the tests of both ways.
+// The same, running the queue itself as a ring for each key of m records
+// whose rotations move at most movesPerLog * m * floor(log2 m) of them, and
+// otherwise a free-slot tree in O(m log m); the first form picks the
+// cheaper. For the tests of both ways.
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
-                       bool ascending, std::uint32_t* order, std::uint64_t movesPerRecord);
+                       bool ascending, std::uint32_t* order, std::uint64_t movesPerLog);
