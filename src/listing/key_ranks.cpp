@@ -75,35 +75,48 @@ std::uint64_t Hash(const PackedText<Words>& p) {
 
 // Registers repeat their surnames, groups and addresses: the distinct texts
 // are found first, by a hash table of their ids, and only they are sorted.
+// The table starts small and doubles at half load, so that for the few
+// hundred or thousand texts of a real register it stays in the first-level
+// caches; it is built anew from the texts found when it doubles.
 template <int Words>
 bool RankTexts(const StudentRec* records, std::uint32_t count, SortKey key, std::uint32_t* ranks,
                std::uint32_t& distinct) {
+  constexpr int FirstBits = 10;
   distinct = 0;
   if (count == 0) return true;
-  int bits = 1;
-  while ((std::uint64_t{1} << bits) < 2 * std::uint64_t{count}) ++bits;
-  const std::uint32_t slots = std::uint32_t{1} << bits;
-  Block<std::uint32_t> table(slots);  // a text's id + 1; 0 for a free slot
+  int most = FirstBits;  // room for twice the count at most
+  while ((std::uint64_t{1} << most) < 2 * std::uint64_t{count}) ++most;
+  Block<std::uint32_t> table(std::size_t{1} << most);  // a text's id + 1; 0 for a free slot
   Block<PackedText<Words>> texts(count);
   if (table.Data() == nullptr || texts.Data() == nullptr) return false;
-  std::fill_n(table.Data(), slots, 0);
-  std::uint32_t ids = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    PackedText<Words> p = Pack<Words>(KeyText(records[i], key), ids);
+  int bits = FirstBits;
+  std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
+  std::fill_n(table.Data(), mask + 1, 0);
+  // The free slot for p or the one that holds its text.
+  auto find = [&](const PackedText<Words>& p) {
     std::uint32_t at = static_cast<std::uint32_t>(Hash(p) >> (64 - bits));
     for (;;) {
       const std::uint32_t held = table[at];
-      if (held == 0) {
-        texts[ids] = p;
-        table[at] = ++ids;
-        ranks[i] = ids - 1;
-        break;
-      }
-      if (PackedEqual(texts[held - 1], p)) {
-        ranks[i] = held - 1;
-        break;
-      }
-      at = (at + 1) & (slots - 1);
+      if (held == 0 || PackedEqual(texts[held - 1], p)) return at;
+      at = (at + 1) & mask;
+    }
+  };
+  std::uint32_t ids = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PackedText<Words> p = Pack<Words>(KeyText(records[i], key), ids);
+    const std::uint32_t at = find(p);
+    if (table[at] != 0) {
+      ranks[i] = table[at] - 1;
+      continue;
+    }
+    texts[ids] = p;
+    table[at] = ++ids;
+    ranks[i] = ids - 1;
+    if (2 * ids > mask && bits < most) {
+      ++bits;
+      mask = (std::uint32_t{1} << bits) - 1;
+      std::fill_n(table.Data(), mask + 1, 0);
+      for (std::uint32_t id = 0; id < ids; ++id) table[find(texts[id])] = id + 1;
     }
   }
   // The table now tells the rank of each id.
