@@ -1,6 +1,7 @@
 #include "cli/argument_checks.h"
 
 #include "exchange/export_csv.h"
+#include "exchange/make_report.h"
 
 namespace {
 
@@ -67,4 +68,9 @@ std::string FieldNumberProblem(const std::string& value) {
 std::string PassMarkProblem(const std::string& value) {
   std::uint16_t n = 0;
   return ParseRecordNumber(value, n) && n >= 1 && n <= 15 ? "" : "оценка — целое число от 1 до 15";
+}
+
+std::string ReportKindProblem(const std::string& value) {
+  ReportKind kind;
+  return ParseReportKind(value, kind) ? "" : "отчёт — groups, sheet, debts или summary";
 }

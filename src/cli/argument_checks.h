@@ -20,5 +20,7 @@ std::string RecordNumberProblem(const std::string& value);
 std::string FieldNumberProblem(const std::string& value);
 // The mark below which a mark is a debt: 1 to 15.
 std::string PassMarkProblem(const std::string& value);
+// groups, sheet, debts or summary.
+std::string ReportKindProblem(const std::string& value);
 // The value of a text that passed one of the three checks above.
 std::uint16_t RecordNumberValue(const std::string& value);

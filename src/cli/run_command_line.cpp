@@ -16,6 +16,8 @@
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
 #include "exchange/list_records.h"
+#include "exchange/make_report.h"
+#include "exchange/report_page.h"
 #include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
 #include "register/student_rec.h"
@@ -38,6 +40,7 @@ struct Arguments {
   std::string Number;
   SelectionArguments Select;
   std::string Fields[EditableFieldCount];  // edit's new values
+  std::string Kind;
 };
 
 void AddFileOption(CLI::App& app, Arguments& a) {
@@ -159,6 +162,21 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       ->check(ProblemCheck(RecordNumberProblem));
   edit->footer("Пример: qorvan edit 17 --surname Петрова --address \"Тверь, ул. Мира 3\"");
 
+  CLI::App* report = app.add_subcommand(
+      "report", "отчёт для печати из любого браузера:\nодин файл HTML, A4, по группе на страницу");
+  AddFileOption(*report, a);
+  AddSelectionOptions(*report, a.Select);
+  report
+      ->add_option("KIND", a.Kind,
+                   "groups — списки групп; sheet — ведомости;\n"
+                   "debts — задолженности; summary — сводка")
+      ->required()
+      ->check(ProblemCheck(ReportKindProblem));
+  report->add_option("OUTPUT", a.Output, "файл HTML; без него или «-» —\nстандартный вывод");
+  report->footer(
+      "В каждой группе — по фамилии, имени, отчеству, если не дан --sort.\n"
+      "Пример: qorvan report sheet --group ЭК-11 ведомость.html");
+
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Команды");
     sub->set_help_flag("-h,--help", "эта справка")->group("Параметры");
@@ -220,6 +238,15 @@ bool AnyFieldGiven(const CLI::App& edit) {
   return false;
 }
 
+int Report(const Arguments& a, CommandIo& io) {
+  ReportOptions options;
+  options.Query = QueryOf(a.Select, a.File);
+  ParseReportKind(a.Kind, options.Kind);
+  options.Output = a.Output;
+  options.Date = IssueDate();
+  return MakeReport(options, io);
+}
+
 int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   const std::string& name = command.get_name();
   if (name == "export") return Export(a, io);
@@ -228,6 +255,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "list") return ListRecords(QueryOf(a.Select, a.File), io);
   if (name == "show") return ShowRecord(a.File, RecordNumberValue(a.Number), io);
   if (name == "edit") return Edit(command, a, io);
+  if (name == "report") return Report(a, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 
