@@ -14,6 +14,7 @@ packages=(
   python3                          # table files read and written by an independent csv module
   groff man-db mandoc              # the manual page and its test
   dpkg-dev file                    # the Debian package (dpkg-shlibdeps) and its test
+  chromium poppler-utils fonts-dejavu-core  # the reports printed to PDF and read back
   rpm cpio                         # the RPM package (rpmbuild) and its test
   libreoffice-calc-nogui           # a spreadsheet that opens and saves an export in a test
   time                             # peak memory in the benchmarks (/usr/bin/time -v)
