@@ -5,12 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "exchange/command_output.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_writer.h"
 #include "exchange/formula_guard.h"
 #include "exchange/register_records.h"
-#include "exchange/replace_file.h"
-#include "os/file_layer.h"
 #include "text/cp866.h"
 
 namespace {
@@ -186,40 +185,9 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
     io.Errors.push_back(SeparatorRule);
     return ExitProblems;
   }
-  bool toFile = !options.Output.empty() && options.Output != "-";
-  if (toFile && FileSameAsPath(options.Output, options.RegisterPath)) {
-    io.Errors.push_back("файл «" + options.Output +
-                        "» — это сам файл базы; выгрузка в него не делается");
-    return ExitProblems;
-  }
+  if (!OutputSpared(options.Output, options.RegisterPath, io)) return ExitProblems;
   std::vector<StudentRec> records;
-  if (!ReadRegisterRecords(options.RegisterPath, records, io, !toFile)) return ExitProblems;
-  std::string csv = RecordsCsv(records.data(), records.size(), options);
-  if (!toFile) {
-    if (io.Out.empty())
-      io.Out = std::move(csv);
-    else
-      io.Out += csv;
-    return ExitOk;
-  }
-  switch (ReplaceFile(options.Output, csv)) {
-    case ReplaceResult::Done:
-      return ExitOk;
-    case ReplaceResult::NotFlushed:
-      io.Errors.push_back("файл «" + options.Output +
-                          "» записан, но не сохранён на диске надёжно: ошибка ввода-вывода");
-      return ExitProblems;
-    case ReplaceResult::Swapped:
-      io.Errors.push_back("файл «" + options.Output +
-                          "» подменён другим пользователем во время записи; выгрузка не сделана");
-      return ExitProblems;
-    case ReplaceResult::Refused:
-      io.Errors.push_back("«" + options.Output +
-                          "» — не обычный файл и не своя ссылка на него; выгрузка в него не делается");
-      return ExitProblems;
-    case ReplaceResult::Failed:
-      break;
-  }
-  io.Errors.push_back("не удалось записать файл «" + options.Output + "»; он остался как был");
-  return ExitProblems;
+  if (!ReadRegisterRecords(options.RegisterPath, records, io, IsStandardOutput(options.Output)))
+    return ExitProblems;
+  return PutOutput(options.Output, RecordsCsv(records.data(), records.size(), options), io);
 }

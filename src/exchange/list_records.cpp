@@ -58,7 +58,7 @@ std::string RecordsTable(const std::vector<StudentRec>& records,
 
 int ListRecords(const RecordQuery& query, CommandIo& io) {
   std::vector<StudentRec> records;
-  if (!ReadRegisterRecords(query.RegisterPath, records, io)) return ExitProblems;
+  if (!ReadRegisterRecords(query.RegisterPath, records, io, true)) return ExitProblems;
   std::vector<std::size_t> picks = SelectRecords(records, query.Select);
   OrderRecords(records, picks, query.Order);
   io.Out += RecordsTable(records, picks);

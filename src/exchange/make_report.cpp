@@ -77,7 +77,9 @@ std::string ReportHtml(const std::vector<StudentRec>& records, std::vector<std::
 int MakeReport(const ReportOptions& options, CommandIo& io) {
   if (!OutputSpared(options.Output, options.Query.RegisterPath, io)) return ExitProblems;
   std::vector<StudentRec> records;
-  if (!ReadRegisterRecords(options.Query.RegisterPath, records, io)) return ExitProblems;
+  if (!ReadRegisterRecords(options.Query.RegisterPath, records, io,
+                           IsStandardOutput(options.Output)))
+    return ExitProblems;
   std::vector<std::size_t> picks = SelectRecords(records, options.Query.Select);
   if (picks.empty()) {
     io.Errors.push_back("ни одна живая запись не подходит под выбор; отчёт не составлен");

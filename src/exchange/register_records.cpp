@@ -41,7 +41,7 @@ bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& recor
       reg == out) {
     CloseRegister();
     io.Errors.push_back("стандартный вывод — это сам файл базы «" + path +
-                        "»; выгрузка в него не делается");
+                        "»; в него ничего не пишется");
     return false;
   }
   RegisterStatus locked = LockRegister(false);

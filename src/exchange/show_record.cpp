@@ -8,7 +8,7 @@
 
 int ShowRecord(const std::string& registerPath, std::uint16_t number, CommandIo& io) {
   std::vector<StudentRec> records;
-  if (!ReadRegisterRecords(registerPath, records, io)) return ExitProblems;
+  if (!ReadRegisterRecords(registerPath, records, io, true)) return ExitProblems;
   for (const StudentRec& rec : records) {
     if (rec.Deleted != 0 || rec.Number != number) continue;
     std::vector<Text> lines = CardLines(rec);

@@ -71,7 +71,7 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
   self.Output = "./qorvan.dat";
   io = {};
   EXPECT_EQ(ExportRegister(self, io), ExitProblems);
-  EXPECT_EQ(Messages(io), "файл «./qorvan.dat» — это сам файл базы; выгрузка в него не делается\n");
+  EXPECT_EQ(Messages(io), "файл «./qorvan.dat» — это сам файл базы; в него ничего не пишется\n");
   EXPECT_EQ(fs.Memory.At(Reg), before);
 
   // The quotation mark, and a digit, which would split the number cells.

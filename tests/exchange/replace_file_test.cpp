@@ -28,7 +28,7 @@ TEST(ReplaceFile, StandardOutputIntoTheRegisterIsRefused) {
   EXPECT_EQ(ExportRegister({}, io), ExitProblems);
   EXPECT_EQ(io.Out, "");
   EXPECT_EQ(Messages(io),
-            "стандартный вывод — это сам файл базы «qorvan.dat»; выгрузка в него не делается\n");
+            "стандартный вывод — это сам файл базы «qorvan.dat»; в него ничего не пишется\n");
   EXPECT_EQ(fs.Memory.At(Reg), before);
   EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
   // Into another file it goes.
@@ -127,7 +127,7 @@ TEST(ReplaceFile, FollowsALinkToAFileKeepsItsModeAndRefusesTheRest) {
   CommandIo io;
   EXPECT_EQ(ExportRegister(options, io), ExitProblems);
   EXPECT_EQ(Messages(io),
-            "«dangling2.csv» — не обычный файл и не своя ссылка на него; выгрузка в него не делается\n");
+            "«dangling2.csv» — не обычный файл и не своя ссылка на него; в него ничего не пишется\n");
   EXPECT_FALSE(PathExists("gone.csv"));
 }
 
