@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "exchange/locked_register.h"
+#include "os/stop_request.h"
+#include "register/io_message.h"
 #include "register/register_access.h"
 #include "register/rollback_journal.h"
 
@@ -107,7 +109,7 @@ Scan CheckOpenRegister(Tally& tally, std::string& out) {
     std::uint64_t want =
         count - tally.Records < RecordsPerRead ? count - tally.Records : RecordsPerRead;
     std::size_t whole = 0;
-    if (!ReadRecords(block.data(), want, whole)) return Scan::Failed;
+    if (StopRequested() || !ReadRecords(block.data(), want, whole)) return Scan::Failed;
     // A register that shrank under the lock is no register this check can trust.
     if (whole < want) return Scan::Failed;
     for (std::size_t i = 0; i < want; ++i) {
@@ -163,7 +165,8 @@ int CheckRegister(const std::string& registerPath, CommandIo& io) {
   CheckJournal(registerPath, tally, report);
   Scan scan = CheckOpenRegister(tally, report);
   if (!CloseLockedRegister() || scan != Scan::Done) {
-    io.Errors.push_back(ReadFailedMessage(registerPath));
+    io.Errors.push_back(StopRequested() ? std::string(StoppedMessage)
+                                        : ReadFailedMessage(registerPath));
     return ExitUsage;
   }
   io.Out += report;

@@ -2,10 +2,14 @@
 
 #include "exchange/export_csv.h"
 #include "os/file_layer.h"
+#include "os/stop_request.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
 namespace {
+
+// A stop signal came before the records were in: none of them are.
+const std::string NothingAdded = std::string(StoppedMessage) + "; в базу ничего не добавлено";
 
 bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
   FileHandle f;
@@ -58,7 +62,7 @@ int Append(std::vector<StudentRec>& records, const std::string& reg, const std::
                 NumbersText(first, records.size()) + "\n";
       return ExitOk;
     case RegisterStatus::Busy:
-      io.Errors.push_back(BusyMessage);
+      io.Errors.push_back(StopRequested() ? NothingAdded : BusyMessage);
       return ExitProblems;
     case RegisterStatus::Full:
       io.Errors.push_back(full);
@@ -67,7 +71,7 @@ int Append(std::vector<StudentRec>& records, const std::string& reg, const std::
       io.Errors.push_back(InterruptedMessage);
       return ExitProblems;
     case RegisterStatus::Stopped:
-      io.Errors.push_back("прервано; в базу ничего не добавлено");
+      io.Errors.push_back(NothingAdded);
       return ExitProblems;
     case RegisterStatus::NotFound:
     case RegisterStatus::Failed:
@@ -110,6 +114,10 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
   if (records.empty()) {
     io.Out += "в файле нет записей; база не изменена\n";
     return ExitOk;
+  }
+  if (StopRequested()) {
+    io.Errors.push_back(NothingAdded);
+    return ExitProblems;
   }
   return Append(records, reg, full, io);
 }

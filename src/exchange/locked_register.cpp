@@ -15,7 +15,7 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
   UnlockRegister();
   CloseRegister();
   if (locked == RegisterStatus::Busy)
-    io.Errors.push_back(BusyMessage);
+    io.Errors.push_back(BusyOrStoppedMessage());
   else if (locked == RegisterStatus::Interrupted)
     io.Errors.push_back(InterruptedMessage);
   else

@@ -49,11 +49,11 @@ bool ReadRegisterRecords(const std::string& path, std::vector<StudentRec>& recor
   UnlockRegister();  // does nothing without the lock
   CloseRegister();
   if (locked == RegisterStatus::Busy) {
-    io.Errors.push_back(BusyMessage);
+    io.Errors.push_back(BusyOrStoppedMessage());
   } else if (locked == RegisterStatus::Interrupted) {
     io.Errors.push_back(InterruptedMessage);
   } else if (!ok) {
-    io.Errors.push_back(StopRequested() ? std::string("прервано") : ReadFailedMessage(path));
+    io.Errors.push_back(StopRequested() ? std::string(StoppedMessage) : ReadFailedMessage(path));
   }
   if (!ok) records.clear();
   return ok;

@@ -1,6 +1,7 @@
 #include "register/io_message.h"
 
 #include "console/console.h"
+#include "os/stop_request.h"
 #include "text/cp866.h"
 
 void WriteIoErrorLine() {
@@ -28,4 +29,8 @@ void WriteFailureLine(RegisterStatus status) {
     WriteNotFoundLine();
   else
     WriteIoErrorLine();
+}
+
+const char* BusyOrStoppedMessage() {
+  return StopRequested() ? StoppedMessage : BusyMessage;
 }

@@ -10,6 +10,13 @@ inline constexpr const char* BusyMessage =
 inline constexpr const char* InterruptedMessage =
     "прерванная запись: база будет восстановлена первой командой с правом записи";
 
+// A companion command's word for work that a stop signal ended.
+inline constexpr const char* StoppedMessage = "прервано";
+
+// A companion command's words for a lock it did not get: another copy
+// held it, or a stop was asked for while it waited.
+const char* BusyOrStoppedMessage();
+
 // The one line that reports a failed file operation of a command.
 void WriteIoErrorLine();
 // The line "Файл базы занят другой копией программы, повторите позже": the

@@ -4,6 +4,7 @@
 #include "exchange/check_register.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
+#include "os/stop_request.h"
 #include "register/io_message.h"
 #include "register/rollback_journal.h"
 #include "support/faulty_files.h"
@@ -66,6 +67,38 @@ TEST(CutOffWrite, TheNextImportTakesItBackAndAppendsOnce) {
                                 RegisterBytes({MakeRecord({.Number = 4, .SecName = "Иванов"}),
                                                MakeRecord({.Number = 5, .SecName = "Петров"})}));
   EXPECT_FALSE(memory.Has(JournalName));
+}
+
+// A stop signal asks for a stop; a hook on the file system's flushes asks
+// for it here, from the start, or once the journal and the new records are
+// flushed, just before the import would count as made.
+const MemoryFileSystem* watched = nullptr;
+std::size_t stopAtSyncs = 0;
+bool StopAtSyncs() {
+  return watched->Syncs >= stopAtSyncs;
+}
+
+TEST(CutOffWrite, AStopKeepsAnImportFromStartingOrTakesItBack) {
+  for (std::size_t syncs : {0, 2}) {
+    SCOPED_TRACE(syncs);
+    CutOffImport c;
+    MemoryFileSystem memory;
+    memory.At(Reg) = c.Old;
+    memory.At("new.csv") = "Фамилия\r\nИванов\r\nПетров\r\n";
+    UseFiles use(memory);
+    watched = &memory;
+    stopAtSyncs = syncs;
+    SetStopHook(&StopAtSyncs);
+    CommandIo io;
+    int code = ImportRegister({.Input = "new.csv"}, io);
+    SetStopHook(nullptr);
+    EXPECT_EQ(code, ExitProblems);
+    EXPECT_EQ(io.Errors, std::vector<std::string>{"прервано; в базу ничего не добавлено"});
+    EXPECT_EQ(memory.At(Reg), c.Old);
+    EXPECT_FALSE(memory.Has(JournalName));
+    // Taken back, the register is flushed once more.
+    EXPECT_EQ(memory.Syncs, syncs == 0 ? 0u : 3u);
+  }
 }
 
 #ifndef _WIN32
