@@ -92,6 +92,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
           "тексты как в базе, без апострофа перед\nначалом, похожим на формулу (=, +, -, @)");
   AddFlag(*exp, "--deleted", a.Deleted,
           "и удалённые записи, с первым столбцом\n«Удалена» (да/нет)");
+  AddSelectionOptions(*exp, a.Select);
   exp->add_option("OUTPUT", a.Output, "файл CSV; без него или «-» —\nстандартный вывод");
   exp->footer("Пример: qorvan export --excel студенты.csv");
 
@@ -206,6 +207,10 @@ int Export(const Arguments& a, CommandIo& io) {
   options.Cp866 = IsCp866Encoding(a.Encoding);
   options.Deleted = a.Deleted;
   options.Raw = a.Raw;
+  // Selected records only; in the register's order unless --sort is given.
+  RecordQuery query = QueryOf(a.Select, a.File, true);
+  options.Select = query.Select;
+  options.Order = query.Order;
   return ExportRegister(options, io);
 }
 

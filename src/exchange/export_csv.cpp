@@ -59,7 +59,8 @@ struct RowWriter {
     for (int b = 0; b < 256; ++b) {
       const CellBytes::Bytes& w = Written.Of[b];
       Quotes[b] = CsvCellNeedsQuotes(std::string_view(w.Chars, w.Size), options.Separator);
-      Guards[b] = !options.Raw && StartsLikeFormula(std::string_view(w.Chars, w.Size), options.Cp866);
+      Guards[b] =
+          !options.Raw && StartsLikeFormula(std::string_view(w.Chars, w.Size), options.Cp866);
     }
   }
 
@@ -189,5 +190,12 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
   std::vector<StudentRec> records;
   if (!ReadRegisterRecords(options.RegisterPath, records, io, IsStandardOutput(options.Output)))
     return ExitProblems;
-  return PutOutput(options.Output, RecordsCsv(records.data(), records.size(), options), io);
+  if (options.Order.empty() && Unselective(options.Select))
+    return PutOutput(options.Output, RecordsCsv(records.data(), records.size(), options), io);
+  std::vector<std::size_t> picks = SelectRecords(records, options.Select, options.Deleted);
+  OrderRecords(records, picks, options.Order);
+  std::vector<StudentRec> chosen;
+  chosen.reserve(picks.size());
+  for (std::size_t i : picks) chosen.push_back(records[i]);
+  return PutOutput(options.Output, RecordsCsv(chosen.data(), chosen.size(), options), io);
 }

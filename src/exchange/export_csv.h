@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "exchange/command_io.h"
+#include "exchange/record_order.h"
+#include "exchange/record_selection.h"
 #include "register/student_rec.h"
 
 struct ExportOptions {
@@ -12,8 +15,10 @@ struct ExportOptions {
   bool Bom = false;      // UTF-8 byte-order mark
   bool Cp866 = false;    // encoding cp866 instead of utf-8
   bool Deleted = false;  // deleted records too, with a first column «Удалена»
-  bool Raw = false;      // texts as stored, without the apostrophe before one that looks like a formula
-};                       // --excel = Bom, ';', CRLF (CRLF is always used)
+  bool Raw = false;  // texts as stored, without the apostrophe before one that looks like a formula
+  Selection Select = {};              // only the records that match
+  std::vector<SortField> Order = {};  // none: the register's order
+};                                    // --excel = Bom, ';', CRLF (CRLF is always used)
 
 // Every live record (every record with Deleted) of the register as one row
 // of a table file, under a row of column names.

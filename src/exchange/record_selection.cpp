@@ -23,6 +23,10 @@ bool Matches(const StudentRec& rec, const Selection& s) {
   return true;
 }
 
+bool Unselective(const Selection& s) {
+  return !s.Group && !s.Surname && !s.Speciality && !s.Entered && !s.Debts;
+}
+
 std::vector<std::size_t> SelectRecords(const std::vector<StudentRec>& records,
                                        const Selection& selection, bool withDeleted) {
   std::vector<std::size_t> picks;

@@ -23,6 +23,8 @@ bool IsDebt(const MarkSlot& slot, std::uint8_t below);
 bool IsUsedSlot(const MarkSlot& slot);
 
 bool Matches(const StudentRec& rec, const Selection& selection);
+// No condition is given: every record matches.
+bool Unselective(const Selection& selection);
 
 // The positions of the records that match, in the register's order; deleted
 // records only when withDeleted.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,6 +189,39 @@ TEST(ShowCommand, WritesTheFullScreenCardAndMarks) {
     EXPECT_TRUE(o.Io.Out.empty());
     EXPECT_EQ(o.Io.Errors,
               (std::vector<std::string>{std::string("нет живой записи с номером ") + number}));
+  }
+}
+
+// The numbers of the rows of a table file, in order; the «Удалена» column first if there.
+std::vector<std::string> CsvNumbers(const std::string& csv, bool deleted) {
+  std::vector<std::string> numbers;
+  std::vector<std::string> lines = Lines(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t start = deleted ? lines[i].find(',') + 1 : 0;
+    numbers.push_back(lines[i].substr(start, lines[i].find(',', start) - start));
+  }
+  return numbers;
+}
+
+TEST(ExportCommand, KeepsTheRegistersOrderAndFiltersUnlessToldToSort) {
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  memory.At("qorvan.dat") = RegisterBytes(Register());
+  struct Case {
+    std::vector<std::string> Args;
+    std::vector<std::string> Numbers;
+  };
+  for (const Case& c : {Case{{"export"}, {"1", "2", "3"}},
+                        {{"export", "--surname", "алеш"}, {"2", "3"}},
+                        {{"export", "--sort", "speciality,surname"}, {"2", "1", "3"}},
+                        {{"export", "--group", "эк-11", "--sort", "surname"}, {"2", "3", "1"}},
+                        {{"export", "--deleted", "--surname", "Уд"}, {"4"}},
+                        {{"export", "--entered", "2000"}, {}}}) {
+    SCOPED_TRACE(c.Args.back());
+    Outcome o = RunArgs(c.Args);
+    EXPECT_EQ(o.Code, ExitOk);
+    bool deleted = std::find(c.Args.begin(), c.Args.end(), "--deleted") != c.Args.end();
+    EXPECT_EQ(CsvNumbers(o.Io.Out, deleted), c.Numbers);
   }
 }
 
