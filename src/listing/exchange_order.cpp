@@ -157,6 +157,16 @@ bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t dist
                        bool ascending, std::uint32_t* order, std::uint64_t movesPerLog) {
   // The records of each rank in array order, ranks ascending (a counting sort);
   // the records of rank v occupy byRank[start[v] .. start[v + 1]).
+  if (distinct == n) {
+    // No key repeats: each rank is its record's place.
+    for (std::uint32_t i = 0; i < n; ++i) order[ascending ? ranks[i] : n - 1 - ranks[i]] = i;
+    return true;
+  }
+  if (distinct == 1) {
+    // One key: no pass leaves a pair unexchanged ascending, none exchanges one descending.
+    for (std::uint32_t k = 0; k < n; ++k) order[k] = ascending ? n - 1 - k : k;
+    return true;
+  }
   Block<std::uint32_t> start(std::size_t{distinct} + 1);
   Block<std::uint32_t> byRank(n);
   if (start.Data() == nullptr || byRank.Data() == nullptr) return false;
