@@ -1,17 +1,24 @@
 // The listing's sort on the largest register whose records can all carry
 // their own number, against std::stable_sort of the same records by the same
 // key in the same run; warm (memory reused from round to round) and cold
-// (fresh memory every round, as in the program).
+// (fresh memory every round, as in the program). What the listing itself
+// does, the sort's order and the selection's hiding without a record moved
+// (ListingOrder), is timed against std::stable_sort of 32-bit indices of the
+// records by the same key (StableSortIndices).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fresh_memory.h"
+#include "listing/select_records.h"
+#include "listing/sort_order.h"
 #include "listing/sort_records.h"
+#include "register/record_block.h"
 #include "support/key_order.h"
 #include "text/cp866.h"
 
@@ -92,6 +99,48 @@ void BM_StableSort(benchmark::State& state, Keys keys, SortKey key, bool ascendi
   });
 }
 
+// Keeps about half of the RandomTies registers: the values 0 to 3, or the
+// surnames that hold "ОВ" (all but one).
+Selection HalfOrSo(SortKey key) {
+  Selection s;
+  s.Key = key;
+  s.Pattern = Utf8ToCp866("ОВ");
+  s.Low = 0;
+  s.High = 3;
+  return s;
+}
+
+void BM_ListingOrder(benchmark::State& state, Keys keys, SortKey key, bool ascending, bool cold) {
+  const Selection selection = HalfOrSo(key);
+  TimeSort(state, keys, cold, [&](std::vector<StudentRec>& work) {
+    Block<std::uint32_t> order(work.size());
+    if (order.Data() == nullptr || !SortOrder(work.data(), static_cast<std::uint32_t>(work.size()),
+                                              key, ascending, order.Data()))
+      state.SkipWithError("out of memory");
+    HideUnselected(work.data(), work.size(), selection);
+    benchmark::DoNotOptimize(order.Data());
+  });
+}
+
+void BM_StableSortIndices(benchmark::State& state, Keys keys, SortKey key, bool ascending,
+                          bool cold) {
+  TimeSort(state, keys, cold, [&](std::vector<StudentRec>& work) {
+    std::vector<std::uint32_t> order(work.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const StudentRec* records = work.data();
+    if (ascending) {
+      std::stable_sort(order.begin(), order.end(), [=](std::uint32_t a, std::uint32_t b) {
+        return KeyLess(records[a], records[b], key);
+      });
+    } else {
+      std::stable_sort(order.begin(), order.end(), [=](std::uint32_t a, std::uint32_t b) {
+        return KeyLess(records[b], records[a], key);
+      });
+    }
+    benchmark::DoNotOptimize(order.data());
+  });
+}
+
 bool RegisterAll() {
   struct Case {
     const char* Name;
@@ -116,6 +165,12 @@ bool RegisterAll() {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("StableSort" + suffix).c_str(), BM_StableSort, c.Kind, c.Key,
                                      ascending, cold)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ListingOrder" + suffix).c_str(), BM_ListingOrder, c.Kind,
+                                     c.Key, ascending, cold)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StableSortIndices" + suffix).c_str(), BM_StableSortIndices,
+                                     c.Kind, c.Key, ascending, cold)
             ->Unit(benchmark::kMillisecond);
       }
     }

@@ -2,8 +2,8 @@
 // them through the sort's order: SortOrder (and SortRecords, which moves the
 // records into it) must give exactly the order of the exchange sort with its
 // fixed passes, equal keys included, without moving a record, and
-// SelectRecords over that order must hide exactly the records whose key
-// field fails the range or the text test.
+// SelectRecords must hide exactly the records at the positions of that order
+// whose key field fails the range or the text test.
 //
 // Input: a flags byte (bits 0-2: the key, 0 to 6 modulo 7; bit 3: ascending;
 // bit 4: select), a count P and P bytes of selection values (the two bounds
@@ -146,8 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.Keys = keys.Codes;
   console.KeepScreens = false;
   StartConsole(console);
-  SelectRecords(records.data(), order.data(), static_cast<std::int64_t>(count) - 1,
-                static_cast<SortKey>(key));
+  SelectRecords(records.data(), static_cast<std::int64_t>(count) - 1, static_cast<SortKey>(key));
   FUZZ_CHECK(!InputEnded(), "the selection asked for more than its values");
   StopConsole();
 

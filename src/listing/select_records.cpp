@@ -1,5 +1,7 @@
 #include "listing/select_records.h"
 
+#include <string_view>
+
 #include "console/console.h"
 #include "text/cp866.h"
 #include "text/text_utils.h"
@@ -21,7 +23,13 @@ std::int32_t AskBound(const Text& prompt) {
 bool Fails(const StudentRec& rec, const Selection& s) {
   if (IsTextKey(s.Key)) {
     // An empty pattern occurs nowhere.
-    return s.Pattern.empty() || UpperText(Text(KeyText(rec, s.Key))).find(s.Pattern) == Text::npos;
+    if (s.Pattern.empty()) return true;
+    const std::string_view field = KeyText(rec, s.Key);
+    char upper[sizeof(StudentRec::Address.Chars)];  // the longest text key
+    static_assert(sizeof upper >= sizeof(StudentRec::SecName.Chars) &&
+                  sizeof upper >= sizeof(StudentRec::Group.Chars));
+    for (std::size_t i = 0; i < field.size(); ++i) upper[i] = UpperChar(field[i]);
+    return std::string_view(upper, field.size()).find(s.Pattern) == std::string_view::npos;
   }
   const std::int32_t value = KeyNumber(rec, s.Key);
   return value < s.Low || value > s.High;
@@ -48,20 +56,11 @@ Selection AskSelection(SortKey key) {
   return s;
 }
 
-void HideUnselected(StudentRec* records, const std::uint32_t* order, std::size_t count,
-                    const Selection& selection) {
-  for (std::size_t k = 0; k < count; ++k) {
-    StudentRec& rec = records[order != nullptr ? order[k] : k];
-    HideRecord(rec, Fails(rec, selection));
-  }
-}
-
-void SelectRecords(StudentRec* records, const std::uint32_t* order, std::int64_t last,
-                   SortKey key) {
-  const Selection selection = AskSelection(key);
-  if (last >= 0) HideUnselected(records, order, static_cast<std::size_t>(last + 1), selection);
+void HideUnselected(StudentRec* records, std::size_t count, const Selection& selection) {
+  for (std::size_t i = 0; i < count; ++i) HideRecord(records[i], Fails(records[i], selection));
 }
 
 void SelectRecords(StudentRec* records, std::int64_t last, SortKey key) {
-  SelectRecords(records, nullptr, last, key);
+  const Selection selection = AskSelection(key);
+  if (last >= 0) HideUnselected(records, static_cast<std::size_t>(last + 1), selection);
 }

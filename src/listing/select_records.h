@@ -21,13 +21,12 @@ struct Selection {
 // Asks for a range (numeric keys) or a piece of text (text keys).
 Selection AskSelection(SortKey key);
 
-// Hides the record shown at each position k of 0 .. count - 1 of the listing,
-// records[order[k]] (records[k] when order is nullptr), that the selection
-// does not keep.
-void HideUnselected(StudentRec* records, const std::uint32_t* order, std::size_t count,
-                    const Selection& selection);
+// Hides each of records[0 .. count) that the selection does not keep. The
+// listing reads the records through the sort's order, so this hides the
+// sorted positions that show them; whether a record is kept depends on it
+// alone, so the records are walked in array order, one after the other, not
+// through the order's scattered places.
+void HideUnselected(StudentRec* records, std::size_t count, const Selection& selection);
 
-// Asks, then hides in the listing of records[0 .. last] in the order given.
-void SelectRecords(StudentRec* records, const std::uint32_t* order, std::int64_t last, SortKey key);
-// The same for the records in their array order.
+// Asks, then hides in records[0 .. last].
 void SelectRecords(StudentRec* records, std::int64_t last, SortKey key);

@@ -39,5 +39,5 @@ void SortDialog(Block<std::uint32_t>& order) {
     WriteLine();
   }
   const std::int64_t last = static_cast<std::int64_t>(RecordCount) - 1;
-  if (AskYesNo(askSelect)) SelectRecords(RecordArray, order.Data(), last, key);
+  if (AskYesNo(askSelect)) SelectRecords(RecordArray, last, key);
 }

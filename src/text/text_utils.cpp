@@ -24,15 +24,6 @@ std::int32_t StrToNum(const Text& s) {
 
 Text UpperText(const Text& s) {
   Text r = s;
-  for (char& c : r) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (b >= 97 && b <= 122)
-      b = static_cast<std::uint8_t>(b - 32);
-    else if (b >= 160 && b <= 175)
-      b = static_cast<std::uint8_t>(b - 32);
-    else if (b >= 224 && b <= 239)
-      b = static_cast<std::uint8_t>(b - 80);
-    c = static_cast<char>(b);
-  }
+  for (char& c : r) c = UpperChar(c);
   return r;
 }
