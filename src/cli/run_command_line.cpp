@@ -41,6 +41,7 @@ struct Arguments {
   SelectionArguments Select;
   std::string Fields[EditableFieldCount];  // edit's new values
   std::string Kind;
+  bool New = false, SkipDuplicates = false, AllowDuplicates = false;
 };
 
 void AddFileOption(CLI::App& app, Arguments& a) {
@@ -106,6 +107,10 @@ void DefineCommands(CLI::App& app, Arguments& a) {
           "тексты как в файле: апостроф, который export\nставит перед формулой, не убирается");
   AddSeparatorOption(*imp, a, "«,» или «;»\nпо строке заголовка");
   AddEncodingOption(*imp, a);
+  AddFlag(*imp, "--new", a.New, "начать новую базу, если файла базы нет");
+  AddFlag(*imp, "--skip-duplicates", a.SkipDuplicates,
+          "студентов, что уже есть в базе или выше\nв файле, пропустить, остальных добавить");
+  AddFlag(*imp, "--allow-duplicates", a.AllowDuplicates, "добавить и повторы");
   imp->add_option("FILE", a.Input, "файл CSV с новыми студентами")->required();
   imp->footer("Пример: qorvan import --dry-run новые.csv && qorvan import новые.csv");
 
@@ -222,6 +227,10 @@ int Import(const Arguments& a, CommandIo& io) {
   options.Raw = a.Raw;
   options.Separator = a.Separator.empty() ? 0 : a.Separator[0];
   options.Cp866 = IsCp866Encoding(a.Encoding);
+  options.New = a.New;
+  options.Duplicates = a.SkipDuplicates    ? DuplicateRule::Skip
+                       : a.AllowDuplicates ? DuplicateRule::Allow
+                                           : DuplicateRule::Refuse;
   return ImportRegister(options, io);
 }
 
@@ -297,6 +306,8 @@ int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
   if (&command == &app) return UsageError(app, *help, "не указана команда", io);
   if (command.get_name() == "edit" && !AnyFieldGiven(command))
     return UsageError(app, *help, "не указано ни одного поля для изменения", io);
+  if (a.SkipDuplicates && a.AllowDuplicates)
+    return UsageError(app, *help, "--skip-duplicates и --allow-duplicates не сочетаются", io);
   if (a.Excel && IsCp866Encoding(a.Encoding))
     return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding cp866", io);
   return Run(command, a, io);

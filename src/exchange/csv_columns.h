@@ -106,6 +106,13 @@ consteval int ColumnOfKind(CellKind kind) {
   return c;
 }
 
+// The column of the record's field at offset.
+consteval int ColumnOfField(std::size_t offset) {
+  int c = 0;
+  while (CsvColumns[c].Offset != offset) ++c;
+  return c;
+}
+
 const std::string& ColumnName(int column);
 
 // The cell of the Deleted column.

@@ -51,7 +51,10 @@ struct RowChecker {
         break;
       case CellKind::TextField:
         if (!Raw) cell = WithoutFormulaGuard(cell, Cp866);
-        if (!CellText(cell, Cp866, at + 1, c.Capacity, at[0], Problem)) Report(column, Problem);
+        if (!CellText(cell, Cp866, at + 1, c.Capacity, at[0], Problem))
+          Report(column, Problem);
+        else if (c.Offset == offsetof(StudentRec, SecName) && Trimmed(cell).empty())
+          Report(column, "нет фамилии");
         break;
       case CellKind::NumberField:
         if (CellNumber(cell, c.Capacity, empty, value)) {
@@ -112,6 +115,12 @@ bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, 
     if (column < ColumnCount) seen[column] = true;
     columnOf.push_back(column);
   }
+  // A student without a surname cannot be told from another.
+  constexpr int surname = ColumnOfField(offsetof(StudentRec, SecName));
+  if (ok && !seen[surname]) {
+    io.Errors.push_back(LineText(line) + ": нет столбца «" + ColumnName(surname) + "»");
+    ok = false;
+  }
   constexpr int ordinal = ColumnOfKind(CellKind::Ordinal);
   constexpr int deleted = ColumnOfKind(CellKind::Deleted);
   if (ok && seen[ordinal])
@@ -131,7 +140,7 @@ bool NoValue(const std::vector<std::string_view>& cells, std::size_t count) {
 }
 
 bool CheckedRows(std::string_view file, char separator, bool cp866, bool raw,
-                 std::vector<StudentRec>& records, CommandIo& io) {
+                 std::vector<StudentRec>& records, std::vector<std::size_t>& lines, CommandIo& io) {
   CsvReader reader;
   reader.Data = file;
   reader.Separator = separator != 0 ? separator : DetectSeparator(file);
@@ -159,6 +168,8 @@ bool CheckedRows(std::string_view file, char separator, bool cp866, bool raw,
     if (!checker.Check(line, cells, count, records.emplace_back())) {
       records.pop_back();
       ok = false;
+    } else {
+      lines.push_back(line);
     }
   }
   if (step == CsvStep::BadQuoting) {
@@ -171,11 +182,12 @@ bool CheckedRows(std::string_view file, char separator, bool cp866, bool raw,
 }  // namespace
 
 bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<StudentRec>& records,
-                CommandIo& io, bool raw) {
+                CommandIo& io, bool raw, std::vector<std::size_t>* lines) {
   records.clear();
+  std::vector<std::size_t> rowLines;
   if (!cp866 && file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   std::size_t before = io.Errors.size();
-  bool ok = CheckedRows(file, separator, cp866, raw, records, io);
+  bool ok = CheckedRows(file, separator, cp866, raw, records, rowLines, io);
   // Every byte of a file is checked in its cell or is a sign of the layout,
   // so bytes that are not UTF-8 make the check fail somewhere; the file is
   // then reported by its lines that hold them, not by its cells.
@@ -187,5 +199,6 @@ bool CsvRecords(std::string_view file, char separator, bool cp866, std::vector<S
                           ": байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)");
   }
   if (!ok) records.clear();
+  if (lines != nullptr) *lines = ok ? std::move(rowLines) : std::vector<std::size_t>{};
   return ok;
 }

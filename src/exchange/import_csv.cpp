@@ -1,10 +1,13 @@
 #include "exchange/import_csv.h"
 
 #include "exchange/export_csv.h"
+#include "exchange/import_duplicates.h"
+#include "exchange/register_records.h"
 #include "os/file_layer.h"
 #include "os/stop_request.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -51,6 +54,79 @@ std::string NumbersText(std::uint16_t first, std::size_t count) {
   return "номера с " + std::to_string(first) + " по " + std::to_string(first + count - 1);
 }
 
+// The folder in which a register at path lies, as a full path when it can
+// be told.
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string resolved;
+  return FileResolvePath(folder, resolved) ? resolved : folder;
+}
+
+// A register that is missing is made only when the clerk says so: an
+// import in the wrong folder would start a second register unseen.
+bool RegisterThere(const ImportOptions& options, bool& exists, CommandIo& io) {
+  PathStatus status;
+  exists = !FileStatusPath(options.RegisterPath, status) || status.Kind != PathKind::Missing;
+  if (exists || options.New) return true;
+  io.Errors.push_back("нет файла базы «" + options.RegisterPath + "» в каталоге «" +
+                      FolderOf(options.RegisterPath) +
+                      "»; чтобы начать там новую базу, повторите с --new; ничего не добавлено");
+  return false;
+}
+
+std::string RowText(const StudentRec& rec, std::size_t line) {
+  std::string who;
+  for (const Text& part :
+       {FieldValue(rec.SecName), FieldValue(rec.Name), FieldValue(rec.Patronymic)})
+    if (!part.empty()) {
+      if (!who.empty()) who += ' ';
+      who += Cp866ToUtf8(part);
+    }
+  return "строка " + std::to_string(line) + ": " + who + ", " + std::to_string(rec.Birth) +
+         " г. р.";
+}
+
+// Takes out or refuses the rows that bring a student the register or an
+// earlier row has; false when the import is refused.
+bool HandleDuplicates(const ImportOptions& options, bool registerExists,
+                      std::vector<StudentRec>& records, const std::vector<std::size_t>& lines,
+                      CommandIo& io) {
+  if (options.Duplicates == DuplicateRule::Allow) return true;
+  std::vector<StudentRec> live;
+  if (registerExists && !ReadRegisterRecords(options.RegisterPath, live, io)) {
+    // The stop, the busy register or the failed read is said; and that nothing was added.
+    if (!io.Errors.empty()) io.Errors.back() += "; в базу ничего не добавлено";
+    return false;
+  }
+  std::vector<DuplicateRow> found = FindDuplicates(records, live);
+  if (found.empty()) return true;
+  const bool skip = options.Duplicates == DuplicateRule::Skip;
+  for (const DuplicateRow& d : found) {
+    std::string line = skip ? "пропущена " : "";
+    line += RowText(records[d.Row], lines[d.Row]);
+    line += d.InRegister ? " — уже в базе, запись " + std::to_string(d.Number)
+                         : " — как в строке " + std::to_string(lines[d.EarlierRow]);
+    if (skip)
+      io.Out += line + "\n";
+    else
+      io.Errors.push_back(line);
+  }
+  if (!skip) {
+    io.Errors.push_back("повторов: " + std::to_string(found.size()) +
+                        "; в базу ничего не добавлено (--skip-duplicates добавит остальные "
+                        "строки, --allow-duplicates — все)");
+    return false;
+  }
+  std::vector<bool> drop(records.size(), false);
+  for (const DuplicateRow& d : found) drop[d.Row] = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!drop[i]) records[kept++] = records[i];
+  records.resize(kept);
+  return true;
+}
+
 // The checked records appended, and what became of them.
 int Append(std::vector<StudentRec>& records, const std::string& reg, const std::string& full,
            CommandIo& io) {
@@ -90,14 +166,18 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     io.Errors.push_back(SeparatorRule);
     return ExitProblems;
   }
+  bool exists = false;
+  if (!RegisterThere(options, exists, io)) return ExitProblems;
   std::string file;
   if (!ReadInput(options.Input, file, io)) return ExitProblems;
   std::vector<StudentRec> records;
+  std::vector<std::size_t> lines;
   const std::string& reg = options.RegisterPath;
-  if (!CsvRecords(file, options.Separator, options.Cp866, records, io, options.Raw)) {
+  if (!CsvRecords(file, options.Separator, options.Cp866, records, io, options.Raw, &lines)) {
     io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
     return ExitProblems;
   }
+  if (!HandleDuplicates(options, exists, records, lines, io)) return ExitProblems;
   std::uint64_t have = RegisterSize(reg);
   std::string full = "в базе записей " + std::to_string(have) + "; с " +
                      std::to_string(records.size()) + " новыми их стало бы больше " +
@@ -112,7 +192,8 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     return ExitOk;
   }
   if (records.empty()) {
-    io.Out += "в файле нет записей; база не изменена\n";
+    io.Out += lines.empty() ? "в файле нет записей; база не изменена\n"
+                            : "новых записей нет; база не изменена\n";
     return ExitOk;
   }
   if (StopRequested()) {

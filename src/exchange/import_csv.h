@@ -6,6 +6,13 @@
 #include "exchange/csv_records.h"
 #include "register/student_rec.h"
 
+// What import does with rows that bring a student it has already.
+enum class DuplicateRule {
+  Refuse,  // lists them and adds nothing
+  Skip,    // adds the other rows and lists the skipped ones
+  Allow,   // adds them all
+};
+
 struct ImportOptions {
   std::string RegisterPath = RegisterNameUtf8;
   std::string Input;  // the CSV file's system path ("-" = standard input is not required)
@@ -13,6 +20,8 @@ struct ImportOptions {
   char Separator = 0;  // 0: detected from the header (',' or ';')
   bool Cp866 = false;
   bool Raw = false;  // texts as they stand, an apostrophe before a formula's sign kept
+  bool New = false;  // a missing register is made; without it a missing register is refused
+  DuplicateRule Duplicates = DuplicateRule::Refuse;
 };
 
 // Adds one record per row of a table file in the layout that export

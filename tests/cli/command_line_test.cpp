@@ -144,6 +144,9 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"edit", "2", "--birth", "65536"}, "--birth: значение — целое число от 0 до 65535", editUsage},
       {{"edit", "2", "--entered", "-1"}, "--entered: значение — целое число от 0 до 65535", editUsage},
       {{"edit", "2", "--speciality", "7a"}, "--speciality: значение — целое число от 0 до 65535", editUsage},
+      {{"import", "--skip-duplicates", "--allow-duplicates", "a.csv"},
+       "--skip-duplicates и --allow-duplicates не сочетаются",
+       "использование: qorvan import [OPTIONS] FILE"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -301,7 +304,7 @@ TEST(CommandLine, ImportOptionsReachTheImport) {
     written.Cp866 = c.Cp866;
     memory.At("новые.csv") = RecordsCsv(recs.data(), recs.size(), written);
 
-    std::vector<std::string> args{"import", "--dry-run"};
+    std::vector<std::string> args{"import", "--dry-run", "--new"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     args.push_back("новые.csv");
     Outcome o = RunArgs(args);
@@ -317,6 +320,14 @@ TEST(CommandLine, ImportOptionsReachTheImport) {
     std::vector<StudentRec> expected{recs[0], recs[2]};
     expected[1].Number = 2;
     EXPECT_EQ(memory.At("база.dat"), RegisterBytes(expected));
+    // Again: every row is a duplicate now.
+    EXPECT_EQ(RunArgs(args).Code, ExitProblems);
+    args.insert(args.begin() + 1, "--skip-duplicates");
+    EXPECT_EQ(RunArgs(args).Code, ExitOk);
+    EXPECT_EQ(memory.At("база.dat"), RegisterBytes(expected));
+    args[1] = "--allow-duplicates";
+    EXPECT_EQ(RunArgs(args).Code, ExitOk);
+    EXPECT_EQ(memory.At("база.dat").size(), 4 * RecordSize);
   }
 }
 

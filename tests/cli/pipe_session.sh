@@ -70,14 +70,22 @@ run check --file reg.dat
 [[ $code == 1 && -z $err ]] || fail "check of a damaged register: $code '$err'"
 [[ $out == $'позиция 3: неполная запись в конце файла, 2 байта\nзаписей: 3, живых: 3, удалённых: 0, ошибок: 1' ]] ||
   fail "check of a damaged register: '$out'"
-# Out through a pipe to a spreadsheet and back into a new register.
+# Out through a pipe to a spreadsheet and back into a new register; a
+# student without a surname is no row to import.
+for n in 1 2 3; do
+  run edit -f reg.dat $n --surname "Студент$n"
+  [[ $code == 0 ]] || fail "edit $n: $code '$out' '$err'"
+done
 run export -f reg.dat --excel
 [[ $code == 0 && -z $err ]] || fail "export: $code '$err'"
 [[ $(head -1 <<<"$out") == $'\xEF\xBB\xBFНомер;Фамилия;Имя;'* ]] || fail "export: '$(head -1 <<<"$out")'"
 printf '%s\n' "$out" >"$WORK/list.csv"
 run import --dry-run -f new.dat list.csv
+[[ $code == 1 && $err == "qorvan: нет файла базы «new.dat» в каталоге «$WORK»; чтобы начать там новую базу, повторите с --new; ничего не добавлено" ]] ||
+  fail "import into a missing register: $code '$out' '$err'"
+run import --dry-run --new -f new.dat list.csv
 [[ $code == 0 && ! -e $WORK/new.dat ]] || fail "import --dry-run: $code '$out' '$err'"
-run import -f new.dat list.csv
+run import --new -f new.dat list.csv
 [[ $code == 0 ]] || fail "import: $code '$out' '$err'"
 run check -f new.dat
 [[ $code == 0 && $out == "записей: 3, живых: 3, удалённых: 0, ошибок: 0" ]] || fail "import gave: '$out'"

@@ -21,7 +21,7 @@ def main():
         os.chdir(folder)
         with open("new.csv", "w", encoding="utf-8") as f:
             f.write("Фамилия,Имя\r\nИванов,Иван\r\nПетров,Пётр\r\n")
-        subprocess.run([qorvan, "import", "new.csv"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([qorvan, "import", "--new", "new.csv"], check=True, stdout=subprocess.DEVNULL)
         with open("qorvan.dat", "rb") as f:
             before = f.read()
         for name, number in (("SIGINT", 2), ("SIGTERM", 15), ("SIGHUP", 1)):

@@ -13,9 +13,11 @@ namespace {
 
 constexpr const char* In = "new.csv";
 
+// Into a register that is missing too: the register is made.
 ImportOptions From(const std::string& input = In) {
   ImportOptions o;
   o.Input = input;
+  o.New = true;
   return o;
 }
 
@@ -145,7 +147,7 @@ TEST(ImportRegister, ShowsABadCellWholeOrCutWithAnEllipsis) {
   const std::string word30 = "Абвгдеёжзийклмнопрстуфхцчшщъыь";  // 60 bytes
   const std::string word50 = word30 + "эюяАБВГДЕЁЖЗИЙКЛМНО";    // 100 bytes
   InMemoryFiles fs;
-  fs.Memory.At(In) = "Год рождения\r\n" + word30 + "\r\n" + word50 + "\r\n";
+  fs.Memory.At(In) = "Фамилия,Год рождения\r\nИванов," + word30 + "\r\nПетров," + word50 + "\r\n";
   CommandIo io;
   EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
   ASSERT_EQ(io.Errors.size(), 3u) << Messages(io);

@@ -75,17 +75,18 @@ def main():
             writer.writeheader()
             for student in STUDENTS:
                 writer.writerow(student)
-        run("import", "--dry-run", "new.csv")
+        run("import", "--dry-run", "--new", "new.csv")
         if os.path.exists("qorvan.dat"):
             fail("a dry run made the register")
-        run("import", "new.csv")
+        run("import", "--new", "new.csv")
         # The same rows as a spreadsheet saves them: byte-order mark and ';'.
         with open("excel.csv", "w", encoding="utf-8-sig", newline="") as f:
             writer = csv.DictWriter(f, fieldnames=fields, delimiter=";", quoting=csv.QUOTE_ALL)
             writer.writeheader()
             for student in STUDENTS:
                 writer.writerow(student)
-        run("import", "excel.csv")
+        # The same students again, on purpose.
+        run("import", "--allow-duplicates", "excel.csv")
         if os.path.getsize("qorvan.dat") != 6 * 114:
             fail(f"register of {os.path.getsize('qorvan.dat')} bytes")
 

@@ -27,7 +27,7 @@ std::vector<StudentRec> Register() {
   for (int k = 1; k <= SubjectCount; ++k)
     SetSlot(full, SlotCount + 1 - k, static_cast<std::uint8_t>(k),
             static_cast<std::uint8_t>(k + 5));
-  StudentRec empty = MakeRecord({.Number = 2});
+  StudentRec empty = MakeRecord({.Number = 2, .SecName = "Я"});
   StudentRec glyphs = MakeRecord({.Number = 3, .Birth = 1999, .Speciality = 7, .Enter = 2017});
   std::string low;
   for (int b = 0; b < 32; ++b) low.push_back(static_cast<char>(b));
@@ -77,6 +77,7 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
             ImportOptions in;
             in.RegisterPath = "to.dat";
             in.Input = "first.csv";
+            in.New = true;
             in.Cp866 = cp866;
             in.Raw = raw;
             in.Separator = separator == '\t' ? '\t' : 0;

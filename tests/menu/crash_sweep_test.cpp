@@ -386,7 +386,10 @@ void SweepImport(const char* name, Disk before) {
   before["new.csv"] = Table(12);
   Dialogue d{name, before, {}, {{AtPause, Register}}, {Register}, [] {
                CommandIo io;
-               return ImportRegister({.Input = "new.csv"}, io) == ExitOk;
+               // The first four rows are the register's students again.
+               return ImportRegister(
+                          {.Input = "new.csv", .New = true, .Duplicates = DuplicateRule::Allow},
+                          io) == ExitOk;
              }};
   d.Next = ExportNext;
   d.WholeAfterNext = {Register};
