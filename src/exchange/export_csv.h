@@ -16,7 +16,7 @@ struct ExportOptions {
   bool Cp866 = false;    // encoding cp866 instead of utf-8
   bool Deleted = false;  // deleted records too, with a first column «Удалена»
   bool Raw = false;  // texts as stored, without the apostrophe before one that looks like a formula
-  Selection Select = {};              // only the records that match
+  RecordSelection Select = {};  // only the records that match
   std::vector<SortField> Order = {};  // none: the register's order
 };                                    // --excel = Bom, ';', CRLF (CRLF is always used)
 

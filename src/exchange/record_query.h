@@ -9,6 +9,6 @@
 // The register, the selection and the order that list and report work on.
 struct RecordQuery {
   std::string RegisterPath = RegisterNameUtf8;  // system path
-  Selection Select;
+  RecordSelection Select;
   std::vector<SortField> Order = DefaultOrder();
 };

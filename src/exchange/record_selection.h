@@ -8,7 +8,7 @@
 #include "text/text.h"
 
 // Which records a companion command works on; every condition given must hold.
-struct Selection {
+struct RecordSelection {
   std::optional<Text> Group = {};    // equal to it, under the fold (code page 866)
   std::optional<Text> Surname = {};  // surnames that begin with it, under the fold
   std::optional<std::uint16_t> Speciality = {};
@@ -22,11 +22,11 @@ bool IsDebt(const MarkSlot& slot, std::uint8_t below);
 // A slot that holds a subject of the catalogue.
 bool IsUsedSlot(const MarkSlot& slot);
 
-bool Matches(const StudentRec& rec, const Selection& selection);
+bool Matches(const StudentRec& rec, const RecordSelection& selection);
 // No condition is given: every record matches.
-bool Unselective(const Selection& selection);
+bool Unselective(const RecordSelection& selection);
 
 // The positions of the records that match, in the register's order; deleted
 // records only when withDeleted.
 std::vector<std::size_t> SelectRecords(const std::vector<StudentRec>& records,
-                                       const Selection& selection, bool withDeleted = false);
+                                       const RecordSelection& selection, bool withDeleted = false);

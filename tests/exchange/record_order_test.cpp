@@ -97,7 +97,7 @@ std::vector<StudentRec> Students() {
 TEST(RecordSelection, EveryConditionNarrowsAndDeletedRecordsStayOut) {
   struct Case {
     const char* What;
-    Selection Select;
+    RecordSelection Select;
     std::vector<std::uint16_t> Numbers;
   };
   const std::vector<Case> cases = {
