@@ -1,3 +1,4 @@
+#include "exchange/html_text.h"
 #include "exchange/record_groups.h"
 #include "exchange/report_kinds.h"
 
@@ -12,8 +13,9 @@ void WriteGroupsReport(std::string& out, const ReportInput& in) {
     std::size_t n = 0;
     for (std::size_t i : group) {
       const StudentRec& rec = in.Records[i];
-      out += "<tr><td class=\"n\">" + std::to_string(++n) + "</td><td>" + FullNameHtml(rec) +
-             "</td><td class=\"num\">" + std::to_string(rec.Birth) + "</td></tr>\n";
+      AppendAll(out, "<tr><td class=\"n\">", std::to_string(++n), "</td><td>");
+      AppendFullName(out, rec);
+      AppendAll(out, "</td><td class=\"num\">", std::to_string(rec.Birth), "</td></tr>\n");
     }
     out += "</tbody>\n</table>\n<p class=\"total\">Всего студентов: " + std::to_string(n) +
            "</p>\n</section>\n";

@@ -25,12 +25,18 @@ const char* Reference(char c) {
 
 // Each byte's glyph, escaped, made once: reports write many texts.
 struct EscapedGlyphs {
-  std::array<std::string, 256> Of;
+  struct Glyph {
+    char Bytes[7];
+    std::uint8_t Size;
+  };
+  std::array<Glyph, 256> Of{};
   EscapedGlyphs() {
     for (int b = 0; b < 256; ++b) {
-      std::string glyph;
+      std::string glyph, escaped;
       AppendUtf8(glyph, Cp866Glyph(static_cast<std::uint8_t>(b)));
-      AppendHtml(Of[b], glyph);
+      AppendHtml(escaped, glyph);
+      Of[b].Size = static_cast<std::uint8_t>(escaped.size());
+      escaped.copy(Of[b].Bytes, escaped.size());
     }
   }
 };
@@ -48,7 +54,10 @@ void AppendHtml(std::string& out, const std::string& utf8) {
 
 void AppendHtmlText(std::string& out, const Text& cp866) {
   static const EscapedGlyphs glyphs;
-  for (char c : cp866) out += glyphs.Of[static_cast<std::uint8_t>(c)];
+  for (char c : cp866) {
+    const EscapedGlyphs::Glyph& g = glyphs.Of[static_cast<std::uint8_t>(c)];
+    out.append(g.Bytes, g.Size);
+  }
 }
 
 std::string HtmlText(const Text& cp866) {

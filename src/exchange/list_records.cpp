@@ -3,6 +3,7 @@
 #include <array>
 
 #include "exchange/register_records.h"
+#include "exchange/utf8_glyphs.h"
 #include "register/name_with_initials.h"
 #include "text/cp866.h"
 
@@ -20,14 +21,14 @@ std::array<Text, Columns> Cells(const StudentRec& rec) {
 // count characters.
 void AppendRow(std::string& out, const std::array<Text, Columns>& cells,
                const std::array<std::size_t, Columns>& widths) {
-  Text row;
+  std::size_t blanks = 0;  // owed before the next cell, none at the row's end
   for (int c = 0; c < Columns; ++c) {
-    if (c != 0) row += "  ";
-    Text pad(widths[c] - cells[c].size(), ' ');
-    row += rightAligned[c] ? pad + cells[c] : cells[c] + pad;
+    std::size_t pad = widths[c] - cells[c].size();
+    if (rightAligned[c]) blanks += pad;
+    out.append(blanks, ' ');
+    AppendGlyphs(out, cells[c]);
+    blanks = (rightAligned[c] ? 0 : pad) + 2;
   }
-  row.erase(row.find_last_not_of(' ') + 1);
-  out += Cp866ToUtf8(row);
   out += '\n';
 }
 

@@ -25,7 +25,7 @@ void WriteDebtsReport(std::string& out, const ReportInput& in);
 void WriteSummaryReport(std::string& out, const ReportInput& in);
 
 // The escaped names of a record in the reports: "Петров Иван Сергеевич", "Петров И.С.".
-std::string FullNameHtml(const StudentRec& rec);
-std::string ShortNameHtml(const StudentRec& rec);
+void AppendFullName(std::string& out, const StudentRec& rec);
+void AppendShortName(std::string& out, const StudentRec& rec);
 // The escaped name of subject 1..10 of the catalogue.
-std::string SubjectHtml(int subject);
+const std::string& SubjectHtml(int subject);

@@ -1,22 +1,29 @@
+#include <array>
+
 #include "exchange/html_text.h"
 #include "exchange/report_kinds.h"
 #include "register/name_with_initials.h"
 
-std::string FullNameHtml(const StudentRec& rec) {
-  std::string out;
+void AppendFullName(std::string& out, const StudentRec& rec) {
+  bool first = true;
   for (const Text& part :
        {FieldValue(rec.SecName), FieldValue(rec.Name), FieldValue(rec.Patronymic)}) {
     if (part.empty()) continue;
-    if (!out.empty()) out += ' ';
+    if (!first) out += ' ';
     AppendHtmlText(out, part);
+    first = false;
   }
-  return out;
 }
 
-std::string ShortNameHtml(const StudentRec& rec) {
-  return HtmlText(NameWithInitials(rec));
+void AppendShortName(std::string& out, const StudentRec& rec) {
+  AppendHtmlText(out, NameWithInitials(rec));
 }
 
-std::string SubjectHtml(int subject) {
-  return HtmlText(Subjects[subject]);
+const std::string& SubjectHtml(int subject) {
+  static const std::array<std::string, SubjectCount + 1> names = [] {
+    std::array<std::string, SubjectCount + 1> n;
+    for (int s = 1; s <= SubjectCount; ++s) n[s] = HtmlText(Subjects[s]);
+    return n;
+  }();
+  return names[subject];
 }

@@ -27,7 +27,7 @@ tbody.totals td { background: #f4f4f4; }
 table.sheet { font-size: 8pt; }
 table.sheet th { font-size: 6pt; padding: 0.8mm 0.4mm; }
 table.sheet th.subject { font-weight: normal; font-size: 5.5pt; }
-table.sheet td.num { padding: 0.8mm 0.4mm; }
+table.sheet td + td + td { text-align: center; padding: 0.8mm 0.4mm; }
 .total { font-weight: bold; }
 svg text { font-family: inherit; }
 )";

@@ -44,12 +44,12 @@ const std::array<std::uint8_t, 256> weights = MakeWeights();  // the fold is mad
 
 }  // namespace
 
-void AppendLetterKey(std::string& key, const Text& s) {
+void AppendLetterKey(std::string& key, std::string_view s) {
   for (char c : s) key += static_cast<char>(weights[static_cast<std::uint8_t>(c)]);
   key += '\0';
 }
 
-void AppendOrderKey(std::string& key, const Text& s) {
+void AppendOrderKey(std::string& key, std::string_view s) {
   AppendLetterKey(key, s);
   // Equal letters: ё after е, position by position.
   for (char c : s) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -11,6 +12,6 @@
 
 // Appends the text's sort key: keys compare as byte strings in that order,
 // and a key ends itself, so keys of several fields can follow one another.
-void AppendOrderKey(std::string& key, const Text& s);
+void AppendOrderKey(std::string& key, std::string_view s);
 // The key of the letters alone, where ё and е count the same to the end.
-void AppendLetterKey(std::string& key, const Text& s);
+void AppendLetterKey(std::string& key, std::string_view s);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "exchange/html_text.h"
 #include "exchange/mark_tally.h"
 #include "exchange/record_groups.h"
 #include "exchange/report_kinds.h"
@@ -20,8 +21,8 @@ void Header(std::string& out) {
 template <typename Cell>
 void TotalsRow(std::string& out, const std::string& label, Cell cell, const std::string& last) {
   out += "<tr><td></td><td>" + label + "</td>";
-  for (int s = 1; s <= SubjectCount; ++s) out += "<td class=\"num\">" + cell(s) + "</td>";
-  out += "<td class=\"num\">" + last + "</td></tr>\n";
+  for (int s = 1; s <= SubjectCount; ++s) AppendAll(out, "<td>", cell(s), "</td>");
+  AppendAll(out, "<td>", last, "</td></tr>\n");
 }
 
 void Sheet(std::string& out, const ReportInput& in, const std::vector<std::size_t>& group) {
@@ -35,19 +36,23 @@ void Sheet(std::string& out, const ReportInput& in, const std::vector<std::size_
   for (std::size_t i : group) {
     const StudentRec& rec = in.Records[i];
     SubjectMarks marks = MarksBySubject(rec);
-    MarkTally own;
-    out +=
-        "<tr><td class=\"n\">" + std::to_string(++n) + "</td><td>" + ShortNameHtml(rec) + "</td>";
+    std::uint64_t sum = 0, rated = 0;
+    AppendAll(out, "<tr><td class=\"n\">", std::to_string(++n), "</td><td>");
+    AppendShortName(out, rec);
+    out += "</td>";
+    // The marks' cells are centred by the sheet's style: no class of their own.
     for (int s = 1; s <= SubjectCount; ++s) {
-      out += "<td class=\"num\">";
+      out += "<td>";
       if (marks.Has[s]) {
-        out += MarkText(marks.Mark[s]);
-        AddMark(own, marks.Mark[s]);
-        AddMark(bySubject[s], marks.Mark[s]);
+        std::uint8_t mark = marks.Mark[s];
+        out += MarkText(mark);
+        AddMark(bySubject[s], mark);
+        sum += mark;
+        rated += mark != 0;
       }
       out += "</td>";
     }
-    out += "<td class=\"num\">" + AverageText(own) + "</td></tr>\n";
+    AppendAll(out, "<td>", AverageText(sum, rated), "</td></tr>\n");
   }
   out += "</tbody>\n<tbody class=\"totals\">\n";
   MarkTally all;
