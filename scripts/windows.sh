@@ -12,9 +12,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install_dependencies.sh  # cmake, GoogleTest's sources, CLI11, tmux
-# The cross compiler, Wine, the ZIP's user guide (cmark-gfm) and the check
-# of the exe's resources (icoutils).
-bash scripts/install_dependencies.sh g++-mingw-w64-x86-64-posix wine cmark-gfm icoutils
+# The cross compiler, Wine, the ZIP's user guide (cmark-gfm), the check of
+# the exe's resources (icoutils) and the Russian locale that the tests give
+# Wine (locales).
+bash scripts/install_dependencies.sh g++-mingw-w64-x86-64-posix wine cmark-gfm icoutils locales
 
 args=()
 [[ ${CI:-} == true ]] && args+=(-DQORVAN_WERROR=ON)

@@ -14,9 +14,9 @@ namespace {
 
 // A command that a signal stopped ends with 128 plus its number, whatever it
 // said about its work.
-int RunCompanionCommand(const std::vector<std::string>& args) {
+int RunCompanionCommand(const std::vector<std::string>& args, WordStyle style = WordStyle::Posix) {
   CatchCommandSignals();
-  int code = RunCommandLine(args);
+  int code = RunCommandLine(args, style);
   int signal = CaughtCommandSignal();
   return signal != 0 ? 128 + signal : code;
 }
@@ -28,7 +28,7 @@ int RunCompanionCommand(const std::vector<std::string>& args) {
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1) {
     CommandOutput output;
-    return RunCompanionCommand(Utf8Arguments(argc, argv));
+    return RunCompanionCommand(Utf8Arguments(argc, argv), WordStyle::Windows);
   }
 #else
 int main(int argc, char** argv) {

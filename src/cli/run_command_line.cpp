@@ -20,6 +20,8 @@
 #include "exchange/report_page.h"
 #include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
+#include "os/file_exists.h"
+#include "os/output_kind.h"
 #include "register/student_rec.h"
 #include "text/cp866.h"
 #include "version.h"
@@ -76,6 +78,9 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       ->group("Параметры");
   // Words that no option takes are reported by the command line itself, in Russian.
   app.allow_extras();
+  // The parser's own reading of "/x" on Windows would take every path that
+  // starts with a slash for an option; WindowsWords reads them instead.
+  app.allow_windows_style_options(false);
   AddFileOption(app, a);
   app.footer(
       "Команды работают с файлом qorvan.dat текущего каталога или с файлом -f FILE.\n"
@@ -143,7 +148,11 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   show->add_option("NUMBER", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
-  show->footer("Пример: qorvan show 17");
+  show->add_option("--encoding", a.Encoding,
+                   "кодировка файла: utf-8 (с меткой порядка\nбайтов, для Блокнота) или cp866")
+      ->option_text("utf-8|cp866")
+      ->check(ProblemCheck(EncodingProblem));
+  show->footer("Пример: qorvan show 17; в файл: qorvan show 17 --encoding utf-8 > карточка.txt");
 
   CLI::App* edit = app.add_subcommand(
       "edit", "изменить поля живой записи с номером NUMBER;\nномер и оценки остаются");
@@ -261,19 +270,75 @@ int Report(const Arguments& a, CommandIo& io) {
   return MakeReport(options, io);
 }
 
+bool EncodingGiven(const CLI::App& command) {
+  const CLI::Option* encoding = command.get_option_no_throw("--encoding");
+  return encoding != nullptr && encoding->count() > 0;
+}
+
+// The card as the text of the console, or, with an encoding given, as a file
+// in it: UTF-8 with its byte order mark (by which Notepad knows it) or code
+// page 866.
+int Show(const CLI::App& command, const Arguments& a, CommandIo& io) {
+  int code = ShowRecord(a.File, RecordNumberValue(a.Number), io);
+  if (!EncodingGiven(command) || io.Out.empty()) return code;
+  if (IsCp866Encoding(a.Encoding)) {
+    io.Out = Utf8ToCp866(io.Out);
+  } else {
+    io.Out.insert(0, "\xEF\xBB\xBF");
+  }
+  return code;
+}
+
+// What a command writes on standard output: text for a person, or data
+// (tables and reports), whose bytes no front end may change. The encoding
+// of show's output, when the user gives it, makes it data too (import's
+// is that of the file it reads).
+OutputKind OutputOf(const CLI::App& command) {
+  const std::string& name = command.get_name();
+  if (name == "show") return EncodingGiven(command) ? OutputKind::Data : OutputKind::HumanText;
+  for (const char* text : {"check", "edit", "import", "list", "undelete"})
+    if (name == text) return OutputKind::HumanText;
+  return OutputKind::Data;
+}
+
 int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   const std::string& name = command.get_name();
   if (name == "export") return Export(a, io);
   if (name == "import") return Import(a, io);
   if (name == "check") return CheckRegister(a.File, io);
   if (name == "list") return ListRecords(QueryOf(a.Select, a.File), io);
-  if (name == "show") return ShowRecord(a.File, RecordNumberValue(a.Number), io);
+  if (name == "show") return Show(command, a, io);
   if (name == "edit") return Edit(command, a, io);
   if (name == "report") return Report(a, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 
-int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
+bool IsSlashOption(const std::string& word) {
+  if (word.size() < 2 || word[0] != '/') return false;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    char c = word[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?')) return false;
+  }
+  return true;
+}
+
+// The words in Windows' style: "/?" is --help; the first "/x" that is no file
+// is an unknown option, reported for the command given before it.
+int WindowsWords(CLI::App& app, const CommandHelp& help, std::vector<std::string>& words, CommandIo& io) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "/?") words[i] = "--help";
+    if (!IsSlashOption(words[i]) || FilePathExists(words[i])) continue;
+    try {
+      app.parse(std::vector<std::string>(words.rend() - static_cast<std::ptrdiff_t>(i), words.rend()));
+    } catch (const CLI::Error&) {
+      // Only the command chosen so far counts.
+    }
+    return UsageError(app, help, "неизвестный параметр «" + words[i] + "»", io);
+  }
+  return ExitOk;
+}
+
+int ParseAndRun(std::vector<std::string> args, WordStyle style, CommandIo& io) {
   auto help = std::make_shared<CommandHelp>();
   CLI::App app("", "qorvan");
   app.formatter(help);
@@ -282,7 +347,12 @@ int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
   // Not in the help: the build writes the shell's completion script with it.
   if (args.size() == 1 && args[0] == "--bash-completion") {
     io.Out = BashCompletion(app);
+    io.Kind = OutputKind::Data;
     return ExitOk;
+  }
+  if (style == WordStyle::Windows) {
+    int code = WindowsWords(app, *help, args, io);
+    if (code != ExitOk) return code;
   }
   try {
     // The parser takes the words last first.
@@ -310,15 +380,16 @@ int ParseAndRun(const std::vector<std::string>& args, CommandIo& io) {
     return UsageError(app, *help, "--skip-duplicates и --allow-duplicates не сочетаются", io);
   if (a.Excel && IsCp866Encoding(a.Encoding))
     return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding cp866", io);
+  io.Kind = OutputOf(command);
   return Run(command, a, io);
 }
 
 }  // namespace
 
-int RunCommand(const std::vector<std::string>& args, CommandIo& io) {
+int RunCommand(const std::vector<std::string>& args, CommandIo& io, WordStyle style) {
   // The parser reports usage errors by throwing; nothing thrown leaves here.
   try {
-    return ParseAndRun(args, io);
+    return ParseAndRun(args, style, io);
   } catch (const std::bad_alloc&) {
     io.Errors.push_back("не хватает памяти");
   } catch (...) {
@@ -328,9 +399,10 @@ int RunCommand(const std::vector<std::string>& args, CommandIo& io) {
   return ExitProblems;
 }
 
-int RunCommandLine(const std::vector<std::string>& args) {
+int RunCommandLine(const std::vector<std::string>& args, WordStyle style) {
   CommandIo io;
-  int code = RunCommand(args, io);
+  int code = RunCommand(args, io, style);
+  SetOutputKind(io.Kind);
   std::cout.write(io.Out.data(), static_cast<std::streamsize>(io.Out.size()));
   std::cout.flush();
   if (!std::cout) {

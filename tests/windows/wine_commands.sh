@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The companion commands of the Windows build under Wine, from a script:
 # the program without a console, version, help, usage errors, check, export (standard output and a file with
-# a Cyrillic name), import into a new register, undelete. With the Linux
-# build given too, every command's standard output, standard error, exit
-# code and the files it writes must be the same for both, byte for byte.
+# a Cyrillic name), import into a new register, undelete, list and show.
+# Wine runs in a Russian locale: without a console, text (every message,
+# and the output of the commands that write text) goes to a file in the
+# OEM code page, 866, and data as UTF-8. With the Linux build given too,
+# every command's standard output, standard error, exit code and the files
+# it writes must be the same for both, byte for byte, once the Linux build's
+# text is put in code page 866 (its quotes and dashes as ASCII).
 #   wine_commands.sh path/to/qorvan.exe [path/to/linux/qorvan]
 set -uo pipefail
 WINDOWS=$(realpath "${1:?usage: $0 path/to/qorvan.exe [path/to/linux/qorvan]}")
@@ -37,47 +41,85 @@ session() {
   mkdir -p "$out" "$out.work"
   cd "$out.work" || exit 1
   { bytes $ivanov; bytes 01 02 ${ivanov:6}; } >"Студенты.dat"
-  # One command: its arguments after the program's name.
+  # One command: the kind of its standard output (text or data), then its
+  # arguments after the program's name.
   cmd() {
     n=$((n + 1))
+    echo "$1" >"$out/$n.kind"
+    shift
     $run "$@" </dev/null >"$out/$n.out" 2>"$out/$n.err"
     echo $? >"$out/$n.code"
   }
-  cmd  # the full-screen program, with no console to work in
-  cmd --version
-  cmd --help
-  cmd nonsense
-  cmd check
-  cmd check -f "Студенты.dat"
-  cmd export -f "Студенты.dat"
-  cmd export -f "Студенты.dat" --deleted --encoding cp866
-  cmd export -f "Студенты.dat" --excel "Выгрузка.csv"
-  cmd import -f "Новая база.dat" "Выгрузка.csv"
-  cmd check -f "Новая база.dat"
+  cmd text  # the full-screen program, with no console to work in
+  cmd text --version
+  cmd text --help
+  cmd text nonsense
+  cmd text check
+  cmd text check -f "Студенты.dat"
+  cmd data export -f "Студенты.dat"
+  cmd data export -f "Студенты.dat" --deleted --encoding cp866
+  cmd data export -f "Студенты.dat" --excel "Выгрузка.csv"
+  cmd text import -f "Новая база.dat" --new "Выгрузка.csv"
+  cmd text check -f "Новая база.dat"
   printf 'Фамилия,Год рождения\nИванов,не число\n' >"Плохой.csv"
-  cmd import -f "Новая база.dat" "Плохой.csv"
-  cmd undelete -f "Студенты.dat" 2
-  cmd undelete -f "Студенты.dat" 9
+  cmd text import -f "Новая база.dat" "Плохой.csv"
+  cmd text undelete -f "Студенты.dat" 2
+  cmd text undelete -f "Студенты.dat" 9
+  cmd text list -f "Студенты.dat"
+  cmd text show -f "Студенты.dat" 1
+  cmd data show -f "Студенты.dat" 1 --encoding utf-8
+  cmd data show -f "Студенты.dat" 1 --encoding cp866
   cp "Выгрузка.csv" "Новая база.dat" "Студенты.dat" "$out/"
   cd "$ROOT" || exit 1
 }
 
-session "env WINEDEBUG=-all wine $WINDOWS" "$ROOT/windows"
-w=$ROOT/windows
-[[ $(cat "$w/1.code") == 1 && $(cat "$w/1.err") == "qorvan: standard input and standard output must be a terminal" ]] ||
+# The text files of a session's folder: every message, and the standard
+# output of the commands that write text.
+text_files() {
+  local kind
+  for kind in "$1"/*.kind; do
+    [[ $(cat "$kind") == text ]] && echo "${kind%.kind}.out"
+  done
+  ls "$1"/*.err
+}
+
+# A Russian locale of the test's own, in which Wine's OEM code page is 866.
+mkdir -p "$ROOT/locale"
+localedef -i ru_RU -f UTF-8 "$ROOT/locale/ru_RU.UTF-8" 2>/dev/null ||
+  [[ -d $ROOT/locale/ru_RU.UTF-8 ]] || fail "localedef cannot make ru_RU.UTF-8 (Debian's locales package)"
+session "env WINEDEBUG=-all LOCPATH=$ROOT/locale LC_ALL=ru_RU.UTF-8 wine $WINDOWS" "$ROOT/windows"
+# The checks below read the Windows build's text as UTF-8.
+cp -r "$ROOT/windows" "$ROOT/read"
+for file in $(text_files "$ROOT/read"); do
+  iconv -f CP866 -t UTF-8 "$file" >"$file.utf8" && mv "$file.utf8" "$file" || fail "$file is not code page 866"
+done
+w=$ROOT/read
+[[ $(cat "$w/1.code") == 1 && $(cat "$w/1.err") == "qorvan: стандартный ввод и стандартный вывод должны быть терминалом" ]] ||
   fail "without a console: $(cat "$w/1.code") $(cat "$w/1.err")"
 [[ $(cat "$w/2.code") == 0 && $(cat "$w/2.out") == "qorvan 1.0.0" ]] || fail "--version: $(cat "$w/2.code") $(cat "$w/2.out")"
-[[ $(cat "$w/4.code") == 2 && $(cat "$w/4.err") == "qorvan: неизвестная команда «nonsense»"* ]] ||
+[[ $(cat "$w/4.code") == 2 && $(cat "$w/4.err") == 'qorvan: неизвестная команда "nonsense"'* ]] ||
   fail "an unknown command: $(cat "$w/4.code") $(cat "$w/4.err")"
 [[ $(cat "$w/5.code") == 2 && $(cat "$w/6.code") == 0 ]] || fail "check: exit codes $(cat "$w/5.code") $(cat "$w/6.code")"
-grep -q "Иванов" "$w/7.out" || fail "the export on standard output lacks Иванов: $(cat "$w/7.out")"
+grep -q "Иванов" "$w/7.out" || fail "the export on standard output lacks Иванов in UTF-8: $(cat "$w/7.out")"
+grep -q "Иванов" "$w/15.out" || fail "the list lacks Иванов: $(cat "$w/15.out")"
+[[ $(head -c 3 "$w/17.out") == $'\xef\xbb\xbf' && $(tail -c +4 "$w/17.out") == "$(cat "$w/16.out")" ]] ||
+  fail "show --encoding utf-8 is not the card in UTF-8 with its byte order mark"
+cmp -s "$ROOT/windows/16.out" "$w/18.out" || fail "show --encoding cp866 differs from the card in code page 866"
 [[ $(cat "$w/10.code") == 0 && $(cat "$w/11.code") == 0 ]] || fail "import into a new register: $(cat "$w/10.err")"
 [[ $(cat "$w/12.code") == 1 && -s $w/12.err ]] || fail "a bad table was not refused: $(cat "$w/12.code")"
 
 if [[ -n $LINUX ]]; then
   session "$LINUX" "$ROOT/linux"
+  for file in $(text_files "$ROOT/linux"); do
+    python3 -c '
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for char, ascii in (("«", "\""), ("»", "\""), ("—", "-"), ("–", "-"), ("…", "...")):
+    text = text.replace(char, ascii)
+open(sys.argv[1], "wb").write(text.encode("cp866", "replace"))' "$file"
+  done
   diff -r "$ROOT/linux" "$ROOT/windows" >&2 || fail "the companion commands differ (Linux <, Windows >)"
-  echo "the companion commands under Wine: $(ls "$w" | wc -l) outputs and files as the Linux build's"
+  echo "the companion commands under Wine: $(ls "$ROOT/windows" | wc -l) outputs and files as the Linux build's"
 else
   echo "the companion commands under Wine: exit codes and outputs as expected"
 fi

@@ -182,10 +182,11 @@ void WriteAll(const std::string& s) {
 
 ConsoleDevice* OpenTerminal() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("qorvan: standard input and standard output must be a terminal\n", stderr);
+    std::fputs("qorvan: стандартный ввод и стандартный вывод должны быть терминалом\n", stderr);
     return nullptr;
   }
   if (!UseUtf8Locale()) {
+    // In English: a terminal without UTF-8 would show Russian as garbage.
     std::fputs("qorvan: no UTF-8 locale is available, not even C.UTF-8\n", stderr);
     return nullptr;
   }
@@ -194,13 +195,13 @@ ConsoleDevice* OpenTerminal() {
   use_tioctl(TRUE);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "qorvan: cannot use the terminal type \"%s\"\n",
+    std::fprintf(stderr, "qorvan: неизвестный тип терминала «%s»\n",
                  type != nullptr ? type : "");
     return nullptr;
   }
   if (!HasCapability("cup") || !HasCapability("clear")) {
     endwin();
-    std::fputs("qorvan: the terminal cannot clear the screen or place the cursor\n", stderr);
+    std::fputs("qorvan: терминал не умеет очищать экран и ставить курсор\n", stderr);
     return nullptr;
   }
   cbreak();  // keeps the signal keys: Ctrl+C ends the program, Ctrl+Z suspends it

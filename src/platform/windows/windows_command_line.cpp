@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "os/output_kind.h"
+
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
@@ -28,16 +30,106 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
 
 namespace {
 
-// A standard stream of the companion commands. On a console its text goes
-// out as UTF-16 (the console would take UTF-8 written byte by byte as so
-// many broken characters); to a file or a pipe its bytes go as they are,
-// with no carriage return added, as on Linux.
+bool IsConsole(HANDLE h) {
+  DWORD mode = 0;
+  return GetConsoleMode(h, &mode) != 0;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+bool Encodable(UINT page, wchar_t c) {
+  char bytes[8];
+  BOOL lacks = FALSE;
+  int n = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, sizeof bytes, nullptr, &lacks);
+  return n > 0 && lacks == FALSE;
+}
+
+// Text in the code page that cmd's type, more and findstr read: the
+// console's output code page, or the system's OEM code page when the
+// program has no console. The quotes and dashes of the messages that the
+// code page lacks (code page 866 has none of them) become their ASCII
+// forms; any other character that it lacks becomes "?".
+std::string InConsoleCodePage(const std::string& utf8) {
+  UINT page = GetConsoleOutputCP();
+  if (page == 0) page = GetOEMCP();
+  if (page == CP_UTF8) return utf8;
+  struct Stand {
+    wchar_t Char;
+    const wchar_t* Ascii;
+  };
+  static constexpr Stand stands[] = {{L'\u00AB', L"\""}, {L'\u00BB', L"\""}, {L'\u201E', L"\""},
+                                     {L'\u201C', L"\""}, {L'\u201D', L"\""}, {L'\u2014', L"-"},
+                                     {L'\u2013', L"-"},   {L'\u2026', L"..."}};
+  std::wstring wide = Wide(utf8);
+  for (const Stand& stand : stands) {
+    if (wide.find(stand.Char) == std::wstring::npos || Encodable(page, stand.Char)) continue;
+    std::wstring replaced;
+    for (wchar_t c : wide) replaced += c == stand.Char ? std::wstring(stand.Ascii) : std::wstring(1, c);
+    wide.swap(replaced);
+  }
+  if (wide.empty()) return "";
+  int n = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(std::max(n, 0)), '\0');
+  WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), bytes.data(), n,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+bool WriteBytes(HANDLE h, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+    if (WriteFile(h, bytes.data() + done, ask, &put, nullptr) == 0 || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+// The console would take UTF-8 written byte by byte as so many broken
+// characters: it gets UTF-16.
+bool WriteWide(HANDLE h, const std::string& utf8) {
+  std::wstring wide = Wide(utf8);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    DWORD put = 0;
+    DWORD ask = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+    if (WriteConsoleW(h, wide.data() + done, ask, &put, nullptr) == 0 || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+// UTF-8 to a standard stream: as characters on a console; to a file or a
+// pipe in the console's code page when it is text, as its bytes when it is
+// data. No carriage return is added before a line end, as on Linux.
+bool Write(HANDLE h, bool console, OutputKind kind, const std::string& utf8) {
+  if (console) return WriteWide(h, utf8);
+  return WriteBytes(h, kind == OutputKind::HumanText ? InConsoleCodePage(utf8) : utf8);
+}
+
+// The length of the part of s that ends with a whole UTF-8 character.
+std::size_t WholeCharacters(const std::string& s) {
+  std::size_t start = s.size();
+  while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return s.size();
+  auto lead = static_cast<unsigned char>(s[start - 1]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return start - 1 + length > s.size() ? start - 1 : s.size();
+}
+
+// A standard stream of the companion commands. Standard output is of the
+// kind that the command line set; standard error is always text.
 class StandardStream final : public std::streambuf {
  public:
-  explicit StandardStream(DWORD which) : Handle_(GetStdHandle(which)) {
-    DWORD mode = 0;
-    Console_ = GetConsoleMode(Handle_, &mode) != 0;
-  }
+  StandardStream(DWORD which, bool alwaysText)
+      : Handle_(GetStdHandle(which)), Console_(IsConsole(Handle_)), AlwaysText_(alwaysText) {}
   ~StandardStream() override { Flush(true); }
 
  protected:
@@ -52,58 +144,33 @@ class StandardStream final : public std::streambuf {
   int sync() override { return Flush(false) ? 0 : -1; }
 
  private:
-  // All that is pending, but on a console a character whose bytes have not
-  // all come yet waits for the rest, unless this is the end.
+  // All that is pending; but text that is converted waits for the rest of
+  // a character whose bytes have not all come yet, unless this is the end.
   bool Flush(bool end) {
-    std::size_t whole = Pending_.size();
-    if (Console_ && !end) whole = WholeCharacters(Pending_);
-    bool ok = Console_ ? WriteWide(Pending_.substr(0, whole)) : WriteBytes(Pending_);
-    Pending_.erase(0, Console_ ? whole : Pending_.size());
+    OutputKind kind = AlwaysText_ ? OutputKind::HumanText : CurrentOutputKind();
+    bool converted = Console_ || kind == OutputKind::HumanText;
+    std::size_t whole = converted && !end ? WholeCharacters(Pending_) : Pending_.size();
+    bool ok = Write(Handle_, Console_, kind, Pending_.substr(0, whole));
+    Pending_.erase(0, whole);
     return ok;
-  }
-  static std::size_t WholeCharacters(const std::string& s) {
-    std::size_t start = s.size();
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) --start;
-    if (start == 0) return s.size();
-    auto lead = static_cast<unsigned char>(s[start - 1]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return start - 1 + length > s.size() ? start - 1 : s.size();
-  }
-  bool WriteBytes(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD put = 0;
-      DWORD ask = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-      if (WriteFile(Handle_, bytes.data() + done, ask, &put, nullptr) == 0 || put == 0) return false;
-      done += put;
-    }
-    return true;
-  }
-  bool WriteWide(const std::string& utf8) {
-    if (utf8.empty()) return true;
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    std::size_t done = 0;
-    while (done < wide.size()) {
-      DWORD put = 0;
-      DWORD ask = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
-      if (WriteConsoleW(Handle_, wide.data() + done, ask, &put, nullptr) == 0 || put == 0) return false;
-      done += put;
-    }
-    return true;
   }
 
   HANDLE Handle_;
-  bool Console_ = false;
+  bool Console_;
+  bool AlwaysText_;
   std::string Pending_;
 };
 
 }  // namespace
 
+bool WriteStandardError(const std::string& utf8) {
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  return Write(h, IsConsole(h), OutputKind::HumanText, utf8);
+}
+
 struct CommandOutput::Streams {
-  StandardStream Out{STD_OUTPUT_HANDLE};
-  StandardStream Err{STD_ERROR_HANDLE};
+  StandardStream Out{STD_OUTPUT_HANDLE, false};
+  StandardStream Err{STD_ERROR_HANDLE, true};
   std::streambuf* UserOut = nullptr;
   std::streambuf* UserErr = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "console/final_screen.h"
 #include "console/terminal_device.h"
 #include "console/windows_keys.h"
+#include "platform/windows/windows_command_line.h"
 #include "text/cp866.h"
 
 namespace {
@@ -200,11 +201,8 @@ void WriteFinalScreen(HANDLE out, const ScreenModel& last) {
   SetConsoleCursorPosition(out, {col, row});
 }
 
-// A line on standard error as its bytes: the C library's text mode would
-// put a carriage return before its end, which the Linux build does not.
 void Complain(const char* line) {
-  DWORD put = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(std::strlen(line)), &put, nullptr);
+  WriteStandardError(line);
 }
 
 void RestoreAtExit() {
@@ -219,7 +217,7 @@ ConsoleDevice* OpenTerminal() {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (GetConsoleMode(in, &mode) == 0 || GetConsoleMode(out, &mode) == 0) {
-    Complain("qorvan: standard input and standard output must be a terminal\n");
+    Complain("qorvan: стандартный ввод и стандартный вывод должны быть терминалом\n");
     return nullptr;
   }
   WindowsConsole& d = device;
@@ -233,7 +231,7 @@ ConsoleDevice* OpenTerminal() {
   stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   doneEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (d.Out == INVALID_HANDLE_VALUE || stopEvent == nullptr || doneEvent == nullptr) {
-    Complain("qorvan: cannot open a screen buffer of the console\n");
+    Complain("qorvan: не удалось открыть экранный буфер консоли\n");
     return nullptr;
   }
   GetConsoleMode(in, &d.UserInMode);

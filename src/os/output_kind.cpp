@@ -1,0 +1,13 @@
+#include "os/output_kind.h"
+
+namespace {
+OutputKind current = OutputKind::HumanText;
+}
+
+void SetOutputKind(OutputKind kind) {
+  current = kind;
+}
+
+OutputKind CurrentOutputKind() {
+  return current;
+}
