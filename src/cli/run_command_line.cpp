@@ -18,6 +18,7 @@
 #include "exchange/list_records.h"
 #include "exchange/make_report.h"
 #include "exchange/report_page.h"
+#include "exchange/regroup.h"
 #include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
 #include "os/file_exists.h"
@@ -44,6 +45,7 @@ struct Arguments {
   std::string Fields[EditableFieldCount];  // edit's new values
   std::string Kind;
   bool New = false, SkipDuplicates = false, AllowDuplicates = false;
+  std::string OldGroup, NewGroup;
 };
 
 void AddFileOption(CLI::App& app, Arguments& a) {
@@ -191,6 +193,13 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   report->footer(
       "В каждой группе — по фамилии, имени, отчеству, если не дан --sort.\n"
       "Пример: qorvan report sheet --group ЭК-11 ведомость.html");
+  CLI::App* reg = app.add_subcommand(
+      "regroup", "перевести все живые записи группы OLD\nв группу NEW (например, на следующий курс)");
+  AddFileOption(*reg, a);
+  AddFlag(*reg, "--dry-run", a.DryRun, "только сказать, сколько записей перешло бы");
+  reg->add_option("OLD", a.OldGroup, "группа сейчас; регистр букв и ё/е не важны")->required();
+  reg->add_option("NEW", a.NewGroup, "новая группа, до 10 знаков")->required();
+  reg->footer("Пример: qorvan regroup --dry-run ЭК-11 ЭК-21 && qorvan regroup ЭК-11 ЭК-21");
 
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Команды");
@@ -310,6 +319,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "show") return Show(command, a, io);
   if (name == "edit") return Edit(command, a, io);
   if (name == "report") return Report(a, io);
+  if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun}, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
 }
 

@@ -360,6 +360,12 @@ RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16
   return status;
 }
 
+RegisterStatus WriteRegisterPieces(const std::vector<RegisterPiece>& pieces) {
+  std::uint64_t size = 0;
+  if (!FileSize(RegisterFile.File, size)) return RegisterStatus::Failed;
+  return WriteJournaled(size, pieces, OnStop::TakeBack);
+}
+
 RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t offset,
                               std::size_t length, const std::function<void(StudentRec&)>& change) {
   RegisterStatus locked = LockRegister(true);

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "os/file_layer.h"
+#include "register/rollback_journal.h"
 #include "register/student_rec.h"
 
 // The register file "qorvan.dat": whole 114-byte records from byte 0, a
@@ -105,6 +107,11 @@ bool ReadRecordAt(RecordPos pos, StudentRec& rec);
 // True when the record was written under the exclusive lock through the
 // rollback journal, flushed, and the file closed without a failure.
 bool WriteRecordAt(RecordPos pos, const StudentRec& rec);
+
+// Writes the pieces into the open register all or nothing, through the
+// rollback journal, flushed; the caller holds the exclusive lock. A stop
+// asked for meanwhile takes the write back (Stopped).
+RegisterStatus WriteRegisterPieces(const std::vector<RegisterPiece>& pieces);
 
 // Changes one live record in place, as another copy of the program may have
 // changed it since it was found: on the open register, under the exclusive

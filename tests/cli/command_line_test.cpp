@@ -13,6 +13,7 @@
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(CommandLine, EachCommandHasItsOwnHelp) {
       {"check", {"-f,--file FILE"}},
       {"undelete", {"NUMBER", "-f,--file FILE"}},
       {"edit", {"NUMBER", "--surname T", "--group T", "--entered N", "--dry-run"}},
+      {"regroup", {"OLD", "NEW", "--dry-run", "-f,--file FILE"}},
   };
   for (const auto& [name, pieces] : commands) {
     SCOPED_TRACE(name);
@@ -80,7 +82,7 @@ std::size_t WidestLine(const std::string& text) {
 }
 
 TEST(CommandLine, EveryHelpFitsAnEightyColumnTerminal) {
-  for (const char* command : {"", "export", "import", "check", "undelete", "edit"}) {
+  for (const char* command : {"", "export", "import", "check", "undelete", "edit", "regroup"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> args{"--help"};
     if (*command != '\0') args.insert(args.begin(), command);
@@ -147,6 +149,7 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"import", "--skip-duplicates", "--allow-duplicates", "a.csv"},
        "--skip-duplicates и --allow-duplicates не сочетаются",
        "использование: qorvan import [OPTIONS] FILE"},
+      {{"regroup", "ЭК-11"}, "не указан аргумент NEW", "использование: qorvan regroup [OPTIONS] OLD NEW"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -221,6 +224,21 @@ TEST(CommandLine, EditOptionsReachTheEdit) {
                                 .Speciality = 65535, .Group = "ЭК-21", .Enter = 0});
   std::memcpy(want.Marks, NumberedRecords(2)[1].Marks, sizeof want.Marks);
   EXPECT_EQ(memory.At("копия.dat"), RegisterBytes({NumberedRecords(2)[0], want}));
+}
+
+TEST(CommandLine, RegroupArgumentsReachTheRegroup) {
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  std::vector<StudentRec> recs = NumberedRecords(2);
+  for (StudentRec& r : recs) SetField(r.Group, Utf8ToCp866("ЭК-11"));
+  memory.At("копия.dat") = RegisterBytes(recs);
+  Outcome o = RunArgs({"regroup", "-f", "копия.dat", "--dry-run", "эк-11", "ЭК-21"});
+  EXPECT_EQ(o.Code, ExitOk);
+  EXPECT_EQ(o.Io.Out, "проверка: в группу «ЭК-21» перешли бы записей: 2; база не изменена\n");
+  o = RunArgs({"regroup", "-f", "копия.dat", "эк-11", "ЭК-21"});
+  EXPECT_EQ(o.Code, ExitOk);
+  for (StudentRec& r : recs) SetField(r.Group, Utf8ToCp866("ЭК-21"));
+  EXPECT_EQ(memory.At("копия.dat"), RegisterBytes(recs));
 }
 
 }  // namespace

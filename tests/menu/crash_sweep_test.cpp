@@ -11,6 +11,7 @@
 #include "exchange/edit_record.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
+#include "exchange/regroup.h"
 #include "exchange/undelete_record.h"
 #include "menu/main_menu.h"
 #include "register/register_access.h"
@@ -19,6 +20,7 @@
 #include "support/harness.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 #include "support/scripted_console.h"
 
 // Each command's main dialogue from the menu on a file system that loses its
@@ -433,11 +435,29 @@ TEST(CrashSweep, UndeleteARecord) {
 TEST(CrashSweep, EditTwoFieldsOfARecordThatCrossesASectorsEnd) {
   // Record 5 lies at bytes 456 to 569: its surname and its year of entry lie
   // on either side of byte 512.
-  Sweep({"edit", {{Register, Records(9)}}, {}, {{AtPause, Register}}, {Register}, [] {
-           CommandIo io;
-           EditOptions options{Register, 5, {{0, "Петров", 0}, {7, "", 2001}}};
-           return EditRecord(options, io) == ExitOk;
-         }});
+  // After the next command the record is the old one or the new one.
+  Dialogue d{"edit", {{Register, Records(9)}}, {}, {{AtPause, Register}}, {Register}, [] {
+               CommandIo io;
+               EditOptions options{Register, 5, {{0, "Петров", 0}, {7, "", 2001}}};
+               return EditRecord(options, io) == ExitOk;
+             }};
+  d.Next = ExportNext;
+  d.WholeAfterNext = {Register};
+  Sweep(d);
+}
+
+TEST(CrashSweep, RegroupRecordsOnBothSidesOfASectorsEnd) {
+  // The groups of records 4, 5 and 9 lie in sectors 0, 1 and 1.
+  std::vector<StudentRec> records = NumberedRecords(9);
+  for (std::size_t i : {3, 4, 8}) SetField(records[i].Group, Utf8ToCp866("ЭК-11"));
+  Dialogue d{"regroup", {{Register, RegisterBytes(records)}}, {}, {{AtPause, Register}}, {Register},
+             [] {
+               CommandIo io;
+               return Regroup({Register, "ЭК-11", "ЭК-21"}, io) == ExitOk;
+             }};
+  d.Next = ExportNext;
+  d.WholeAfterNext = {Register};
+  Sweep(d);
 }
 
 }  // namespace
