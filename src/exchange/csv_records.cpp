@@ -98,6 +98,7 @@ struct RowChecker {
 bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, std::size_t line,
                  bool cp866, std::vector<int>& columnOf, CommandIo& io) {
   bool ok = true;
+  bool unknown = false;
   bool seen[ColumnCount] = {};
   columnOf.clear();
   for (std::size_t i = 0; i < count; ++i) {
@@ -108,12 +109,20 @@ bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, 
     if (column == ColumnCount) {
       io.Errors.push_back(LineText(line) + ": неизвестный столбец " + Shown(cells[i], cp866));
       ok = false;
+      unknown = true;
     } else if (seen[column]) {
       io.Errors.push_back(LineText(line) + ": столбец «" + name + "» повторяется");
       ok = false;
     }
     if (column < ColumnCount) seen[column] = true;
     columnOf.push_back(column);
+  }
+  if (unknown) {
+    // Someone who typed the header needs the names, spelt as export writes them.
+    std::string names;
+    for (int column = 0; column < ColumnCount; ++column)
+      names += (column == 0 ? "«" : ", «") + ColumnName(column) + "»";
+    io.Errors.push_back("названия столбцов: " + names);
   }
   // A student without a surname cannot be told from another.
   constexpr int surname = ColumnOfField(offsetof(StudentRec, SecName));
