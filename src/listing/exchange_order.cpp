@@ -1,6 +1,7 @@
 #include "listing/exchange_order.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "listing/count_tree.h"
 #include "listing/greater_counts.h"
@@ -43,6 +44,35 @@ std::uint64_t RingMoves(const std::uint32_t* rotations, std::uint32_t m, std::ui
   return moves;
 }
 
+// Copies k places of the ring of m places at out from from on to to on,
+// place by place in rising order, in runs that do not wrap: a place written
+// is one already read, as the copy runs towards places already read.
+void CopyUp(std::uint32_t* out, std::uint32_t m, std::uint32_t from, std::uint32_t to,
+            std::uint32_t k) {
+  while (k > 0) {
+    const std::uint32_t run = std::min({k, m - from, m - to});
+    std::memmove(out + to, out + from, std::size_t{run} * sizeof *out);
+    from = from + run == m ? 0 : from + run;
+    to = to + run == m ? 0 : to + run;
+    k -= run;
+  }
+}
+
+// The same downwards: the k places that end before fromEnd to those that end
+// before toEnd, the last first.
+void CopyDown(std::uint32_t* out, std::uint32_t m, std::uint32_t fromEnd, std::uint32_t toEnd,
+              std::uint32_t k) {
+  while (k > 0) {
+    const std::uint32_t from = fromEnd == 0 ? m : fromEnd;
+    const std::uint32_t to = toEnd == 0 ? m : toEnd;
+    const std::uint32_t run = std::min({k, from, to});
+    std::memmove(out + to - run, out + from - run, std::size_t{run} * sizeof *out);
+    fromEnd = from - run;
+    toEnd = to - run;
+    k -= run;
+  }
+}
+
 // Runs the queue as it is told in the header, in out itself as a ring of m
 // places (the places it does not fill are room at both of its ends), then
 // turns the ring into the order read from the queue's back.
@@ -54,25 +84,13 @@ void RunRing(const std::uint32_t* members, std::uint32_t m, const std::uint32_t*
   auto rotate = [&](std::uint32_t r) {
     if (r == 0) return;
     if (r <= size - r) {
-      // Front to back, first to last: a place written is one already read.
-      std::uint32_t from = head;
-      std::uint32_t to = wrap(head + size);
-      for (std::uint32_t k = 0; k < r; ++k) {
-        out[to] = out[from];
-        from = from + 1 == m ? 0 : from + 1;
-        to = to + 1 == m ? 0 : to + 1;
-      }
+      // The front r behind the back.
+      CopyUp(out, m, head, wrap(head + size), r);
       head = wrap(head + r);
     } else {
-      // Back to front, last to first, for the same reason.
+      // The back size - r before the front.
       const std::uint32_t moved = size - r;
-      std::uint32_t from = wrap(head + size - 1);
-      std::uint32_t to = head == 0 ? m - 1 : head - 1;
-      for (std::uint32_t k = 0; k < moved; ++k) {
-        out[to] = out[from];
-        from = from == 0 ? m - 1 : from - 1;
-        to = to == 0 ? m - 1 : to - 1;
-      }
+      CopyDown(out, m, wrap(head + size), head, moved);
       head = wrap(head + m - moved);
     }
   };

@@ -40,6 +40,23 @@ TEST(FindRecord, AnswersThePositionOfTheFirstLiveRecordWithTheNumber) {
   EXPECT_TRUE(ReadRecordAt(2, rec));
 }
 
+// The scan goes in file order and the first live match wins; no position is
+// reckoned from the number, though a register that only grows keeps record
+// N at position N - 1: here that place holds the later of two twins, and a
+// twin far behind the lookup's first read is found as well.
+TEST(FindRecord, TheFirstLiveTwinWinsNotTheOneAtItsNumbersPlace) {
+  TempDir dir;
+  Bound bound;
+  std::vector<StudentRec> records = NumberedRecords(3000);
+  records[0].Number = 3;  // position 2 holds the record numbered 3 as well
+  records[2999].Number = 2000;
+  records[1999].Deleted = 1;  // the only earlier one numbered 2000
+  WriteRegister("qorvan.dat", records);
+  EXPECT_EQ(FindRecord(3), 0);
+  EXPECT_EQ(FindRecord(2000), 2999);
+  EXPECT_EQ(FindRecord(1), NoRecord);
+}
+
 TEST(FindRecord, EmptyMissingAndTrailingPieces) {
   TempDir dir;
   Bound bound;
