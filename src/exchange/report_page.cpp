@@ -15,7 +15,7 @@ p { margin: 0 0 3mm; }
 .about { color: #333; }
 section.group + section.group { break-before: page; }
 .block { break-inside: avoid; }
-table { border-collapse: collapse; width: 100%; table-layout: fixed; margin-bottom: 3mm; }
+table { border-collapse: collapse; width: 100%; margin-bottom: 3mm; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; }
 th, td { border: 0.3mm solid #555; padding: 0.8mm 1.2mm; text-align: left; vertical-align: top;
@@ -24,7 +24,7 @@ th { background: #e8e8e8; font-weight: bold; }
 td.n, th.n { text-align: right; width: 9mm; }
 td.num, th.num { text-align: center; }
 tbody.totals td { background: #f4f4f4; }
-table.sheet { font-size: 8pt; }
+table.sheet { font-size: 8pt; table-layout: fixed; }
 table.sheet th { font-size: 6pt; padding: 0.8mm 0.4mm; }
 table.sheet th.subject { font-weight: normal; font-size: 5.5pt; }
 table.sheet td + td + td { text-align: center; padding: 0.8mm 0.4mm; }
