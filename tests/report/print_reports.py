@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+from printing import print_pdf
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 QORVAN = os.path.abspath(sys.argv[1])
 failures = []
@@ -67,16 +69,6 @@ def line_with(texts, *pieces):
     """The lines of all pages that hold every piece, in order, with blanks between."""
     pattern = re.compile(r"\s+".join(re.escape(p) for p in pieces))
     return [line for text in texts for line in text.splitlines() if pattern.search(line)]
-
-
-def print_pdf(html, pdf, profile):
-    args = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
-            "file://" + html]
-    if os.geteuid() == 0:
-        args.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
-    run(args)
 
 
 LIVE_NAMES = ([f"Иванов{i:02d} Иван Иванович" for i in range(1, 61)] +
