@@ -164,7 +164,7 @@ void BM_CheckTableInMemory(benchmark::State& state) {
   std::vector<StudentRec> records;
   for (auto _ : state) {
     CommandIo io;
-    if (!CsvRecords(f.CsvText, 0, false, records, io) || records.size() != Records)
+    if (!CsvRecords(f.CsvText, CsvRules{}, records, io) || records.size() != Records)
       state.SkipWithError("check failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.CsvSize));

@@ -17,6 +17,7 @@
 #include "exchange/csv_columns.h"
 #include "exchange/csv_reader.h"
 #include "exchange/export_csv.h"
+#include "exchange/formula_guard.h"
 #include "exchange/import_csv.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
@@ -64,13 +65,15 @@ Table Rows(std::string_view file, char separator, bool cp866) {
 // One spelling for each value of a cell.
 std::string Normal(CellKind kind, const std::string& cell, bool cp866) {
   if (kind == CellKind::TextField) {
-    if (cp866) return cell;
+    // Import takes away the apostrophe that export puts before a formula's sign.
+    const std::string_view text = WithoutFormulaGuard(cell, cp866);
+    if (cp866) return std::string(text);
     std::string out;
     std::size_t pos = 0;
-    while (pos < cell.size()) {
+    while (pos < text.size()) {
       char32_t c = 0;
       std::uint8_t byte = 0;
-      FUZZ_CHECK(DecodeUtf8(cell, pos, c) && Cp866FromGlyph(c, byte),
+      FUZZ_CHECK(DecodeUtf8(text, pos, c) && Cp866FromGlyph(c, byte),
                  "an accepted cell is not code page 866");
       AppendUtf8(out, Cp866Glyph(byte));
     }

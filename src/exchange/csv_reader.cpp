@@ -84,11 +84,11 @@ const char* ReadCell(CsvReader& r, std::size_t index, std::string_view& cell) {
     bool escaped = false;
     if (!QuotedCell(r, cell, escaped)) {
       r.Line = opened;
-      return "кавычка открыта и не закрыта до конца файла";
+      return UnclosedQuote;
     }
     if (r.Pos < d.size() && d[r.Pos] != r.Separator && !LineEndAt(d, r.Pos))
       return "за закрывающей кавычкой нет ни разделителя, ни конца строки";
-    if (escaped) {
+    if (escaped && index < r.MaxCells) {
       if (r.Unescaped.size() == r.EscapedAt.size()) r.Unescaped.emplace_back();
       Unescape(cell, r.Unescaped[r.EscapedAt.size()]);
       r.EscapedAt.push_back(index);
@@ -121,9 +121,10 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size
   if (r.Pos == d.size()) return CsvStep::End;
   line = r.Line;
   r.EscapedAt.clear();
+  std::string_view dropped;
   for (;;) {
-    if (count == cells.size()) cells.emplace_back();
-    problem = ReadCell(r, count, cells[count]);
+    if (count == cells.size() && count < r.MaxCells) cells.emplace_back();
+    problem = ReadCell(r, count, count < r.MaxCells ? cells[count] : dropped);
     if (problem != nullptr) return CsvStep::BadQuoting;
     ++count;
     if (r.Pos == d.size() || d[r.Pos] != r.Separator) break;
@@ -133,6 +134,13 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size
   // Only now: the room of the unescaped cells may have moved while the row grew.
   for (std::size_t k = 0; k < r.EscapedAt.size(); ++k) cells[r.EscapedAt[k]] = r.Unescaped[k];
   return CsvStep::Row;
+}
+
+void SkipEmptyLines(CsvReader& r, bool final) {
+  const std::string_view d = r.Data;
+  while (r.Pos < d.size() && LineEndAt(d, r.Pos) &&
+         (final || r.Pos + 1 < d.size() || d[r.Pos] == '\n'))
+    SkipLineEnd(r);
 }
 
 char DetectSeparator(std::string_view data) {

@@ -20,6 +20,9 @@ struct CsvReader {
   // Data: their text and their place in the row.
   std::vector<std::string> Unescaped;
   std::vector<std::size_t> EscapedAt;
+  // Cells of a row past this many are counted but not kept: no row needs
+  // more, and a row of millions of separators must not take their room.
+  std::size_t MaxCells = static_cast<std::size_t>(-1);
 };
 
 enum class CsvStep {
@@ -28,9 +31,18 @@ enum class CsvStep {
   BadQuoting,  // line tells where; the reader cannot go on
 };
 
-// The cells are pieces of Data or of the reader, good until the next row.
+// The problem of a quotation mark that Data ends inside.
+inline constexpr const char* UnclosedQuote = "кавычка открыта и не закрыта до конца файла";
+
+// The cells are pieces of Data or of the reader, good until the next row;
+// count may pass MaxCells, cells holds at most that many.
 CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size_t& count,
                    std::size_t& line, const char*& problem);
+
+// Moves past empty lines, as NextCsvRow does first; unless final (Data
+// ends where the file does) a CR that ends Data is left, since the LF of
+// its line end may come next.
+void SkipEmptyLines(CsvReader& r, bool final);
 
 // The separator of a file whose first row is its header: the first comma or
 // semicolon outside quotation marks on it; a comma when there is none.

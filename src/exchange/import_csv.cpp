@@ -14,29 +14,30 @@ namespace {
 // A stop signal came before the records were in: none of them are.
 const std::string NothingAdded = std::string(StoppedMessage) + "; в базу ничего не добавлено";
 
-bool ReadInput(const std::string& path, std::string& bytes, CommandIo& io) {
+// The table file's records, read from the file as they are checked.
+CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
+                       std::vector<StudentRec>& records, std::vector<std::size_t>& lines,
+                       std::size_t& stopLine, CommandIo& io) {
   FileHandle f;
-  if (!FileOpenPath(path, OpenMode::ReadOnly, f)) {
-    io.Errors.push_back("не удалось открыть файл «" + path + "»");
-    return false;
+  if (!FileOpenPath(options.Input, OpenMode::ReadOnly, f)) {
+    io.Errors.push_back("не удалось открыть файл «" + options.Input + "»");
+    return CsvOutcome::ReadFailed;
   }
-  std::uint64_t size = 0;
-  bool ok = FileSize(f, size);
-  if (ok && size > MaxImportBytes) {
-    FileClose(f);
-    io.Errors.push_back("файл «" + path + "» больше " + std::to_string(MaxImportBytes >> 20) +
-                        " МБ: столько записей база не вместит");
-    return false;
-  }
-  std::size_t got = 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = FileRead(f, bytes.data(), bytes.size(), got);
-    bytes.resize(got);
-  }
+  CsvRules rules;
+  rules.Separator = options.Separator;
+  rules.Cp866 = options.Cp866;
+  rules.Raw = options.Raw;
+  rules.Room = room;
+  CsvSource source = [&f](char* into, std::size_t count, std::size_t& got) {
+    return FileRead(f, into, count, got);
+  };
+  CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
   bool closed = FileClose(f);
-  if (!ok || !closed) io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + path + "»");
-  return ok && closed;
+  if (outcome == CsvOutcome::ReadFailed || !closed) {
+    io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + options.Input + "»");
+    return CsvOutcome::ReadFailed;
+  }
+  return outcome;
 }
 
 // The register's whole records now; a missing register has none.
@@ -168,17 +169,32 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
   }
   bool exists = false;
   if (!RegisterThere(options, exists, io)) return ExitProblems;
-  std::string file;
-  if (!ReadInput(options.Input, file, io)) return ExitProblems;
+  const std::string& reg = options.RegisterPath;
+  // Rows past the register's room are not even read.
+  std::uint64_t have = RegisterSize(reg);
+  std::uint64_t room = have < MaxRecords ? MaxRecords - have : 0;
   std::vector<StudentRec> records;
   std::vector<std::size_t> lines;
-  const std::string& reg = options.RegisterPath;
-  if (!CsvRecords(file, options.Separator, options.Cp866, records, io, options.Raw, &lines)) {
-    io.Errors.push_back("в файле «" + options.Input + "» есть ошибки; в базу ничего не добавлено");
-    return ExitProblems;
+  std::size_t stopLine = 0;
+  switch (ReadRecords(options, room, records, lines, stopLine, io)) {
+    case CsvOutcome::Good:
+      break;
+    case CsvOutcome::Bad:
+      io.Errors.push_back("в файле «" + options.Input +
+                          "» есть ошибки; в базу ничего не добавлено");
+      return ExitProblems;
+    case CsvOutcome::Full:
+      io.Errors.push_back("в базе записей " + std::to_string(have) + ", места ещё на " +
+                          std::to_string(room) + "; в файле их больше (строка " +
+                          std::to_string(stopLine) + " — уже лишняя); ничего не добавлено");
+      return ExitProblems;
+    case CsvOutcome::ReadFailed:
+      return ExitProblems;
+    case CsvOutcome::Stopped:
+      io.Errors.push_back(NothingAdded);
+      return ExitProblems;
   }
   if (!HandleDuplicates(options, exists, records, lines, io)) return ExitProblems;
-  std::uint64_t have = RegisterSize(reg);
   std::string full = "в базе записей " + std::to_string(have) + "; с " +
                      std::to_string(records.size()) + " новыми их стало бы больше " +
                      std::to_string(MaxRecords) + "; ничего не добавлено";

@@ -26,8 +26,6 @@ struct ImportOptions {
 
 // Adds one record per row of a table file in the layout that export
 // writes, as CsvRecords reads them. Every row is checked first; one bad row
-// and nothing is added.
+// and nothing is added. The file is read as it is checked, so that any
+// file takes little memory: the records to add, a buffer, a hundred messages.
 int ImportRegister(const ImportOptions& options, CommandIo& io);
-
-// The largest table file that import reads: far more than 65,535 rows need.
-inline constexpr std::uint64_t MaxImportBytes = 64u << 20;

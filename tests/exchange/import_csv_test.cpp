@@ -248,7 +248,8 @@ TEST(ImportRegister, TheRegisterNeverPassesItsLastNumber) {
   CommandIo io;
   EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
   EXPECT_EQ(Messages(io),
-            "в базе записей 65534; с 2 новыми их стало бы больше 65535; ничего не добавлено\n");
+            "в базе записей 65534, места ещё на 1; в файле их больше (строка 3 — уже лишняя); "
+            "ничего не добавлено\n");
   EXPECT_EQ(fs.Memory.At(Reg).size(), 65534u * RecordSize);
 
   fs.Memory.At(In) = "Фамилия\r\nИванов\r\n";
