@@ -131,7 +131,7 @@ bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, 
     std::string names;
     for (int column = 0; column < ColumnCount; ++column)
       names += (column == 0 ? "«" : ", «") + ColumnName(column) + "»";
-    io.Errors.push_back("названия столбцов: " + names);
+    problems.push_back("названия столбцов: " + names);
   }
   // A student without a surname cannot be told from another.
   constexpr int surname = ColumnOfField(offsetof(StudentRec, SecName));
