@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "os/file_layer.h"
+#include "support/crash_files.h"
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/memory_files.h"
@@ -86,6 +87,22 @@ TEST_P(FileSeam, TwoOpeningsOfOneFileExcludeEachOther) {
   EXPECT_FALSE(Fs().Sync(a));
 }
 
+// What is opened to read only is not written, cut or locked exclusive
+// through that opening; it reads, and shares a lock.
+TEST_P(FileSeam, AnOpeningToReadOnlyRefusesToWrite) {
+  Put("reg", "kept");
+  int h = Fs().Open("reg", OpenMode::ReadOnly);
+  ASSERT_GE(h, 0);
+  EXPECT_LT(Fs().Write(h, "xx", 2), 0);
+  EXPECT_FALSE(Fs().Truncate(h, 1));
+  EXPECT_EQ(Fs().Lock(h, true), LockResult::Failed);
+  EXPECT_EQ(Fs().Lock(h, false), LockResult::Locked);
+  char bytes[8] = {};
+  EXPECT_EQ(Fs().Read(h, bytes, sizeof bytes), 4);
+  EXPECT_TRUE(Fs().Close(h));
+  EXPECT_EQ(Content("reg"), "kept");
+}
+
 TEST_P(FileSeam, RenameReplacesTheTargetAndRemoveDeletes) {
   Put("new", "fresh");
   Put("old", "stale");
@@ -111,7 +128,8 @@ TEST_P(FileSeam, RenameReplacesTheTargetAndRemoveDeletes) {
 INSTANTIATE_TEST_SUITE_P(
     Both, FileSeam,
     ::testing::Values(SeamCase{"System", nullptr},
-                      SeamCase{"Memory", [] { return std::make_unique<MemoryFileSystem>(); }}),
+                      SeamCase{"Memory", [] { return std::make_unique<MemoryFileSystem>(); }},
+                      SeamCase{"Crash", [] { return std::make_unique<CrashFileSystem>(); }}),
     [](const ::testing::TestParamInfo<SeamCase>& param) { return std::string(param.param.Name); });
 
 // FIFOs, links to devices, O_NONBLOCK and the file-size limit are POSIX's.

@@ -106,7 +106,7 @@ int CrashFileSystem::Open(const std::string& path, OpenMode mode) {
     id = static_cast<int>(files_.size() - 1);
     ChangeDir(DirOf(name), {{name, id}});
   }
-  return handles_.Add(id);
+  return handles_.Add(id, mode);
 }
 
 bool CrashFileSystem::Size(int h, std::uint64_t& size) {
@@ -140,7 +140,7 @@ long CrashFileSystem::Read(int h, void* buffer, std::size_t count) {
 long CrashFileSystem::Write(int h, const void* buffer, std::size_t count) {
   if (!PowerOn("write", h)) return -1;
   Handle* f = Find(h);
-  if (f == nullptr || f->Pos + count > MemoryFileSystem::MaxFileSize) return -1;
+  if (f == nullptr || !f->Writable || f->Pos + count > MemoryFileSystem::MaxFileSize) return -1;
   Apply(f->On, {f->Pos, std::string(static_cast<const char*>(buffer), count), false});
   f->Pos += count;
   return static_cast<long>(count);
@@ -149,7 +149,7 @@ long CrashFileSystem::Write(int h, const void* buffer, std::size_t count) {
 bool CrashFileSystem::Truncate(int h, std::uint64_t size) {
   if (!PowerOn("truncate", h)) return false;
   Handle* f = Find(h);
-  if (f == nullptr || size > MemoryFileSystem::MaxFileSize) return false;
+  if (f == nullptr || !f->Writable || size > MemoryFileSystem::MaxFileSize) return false;
   Apply(f->On, {size, {}, true});
   return true;
 }

@@ -9,7 +9,9 @@
 // The open handles of a file system held in memory, shared by the plain one
 // and the one that cuts the power: handle h is slot h, reused once closed.
 // File tells which file a handle is on (a path, or an id). Locks belong to a
-// handle, as the real ones belong to an opening.
+// handle, as the real ones belong to an opening. A handle opened to read
+// only refuses to write, to cut and to take the exclusive lock, as the
+// system refuses them on such a descriptor (EBADF).
 template <typename File>
 class FileHandles {
  public:
@@ -19,6 +21,7 @@ class FileHandles {
     File On{};
     std::uint64_t Pos = 0;
     Held Lock = Held::None;
+    bool Writable = true;
   };
 
   Handle* Find(int h) {
@@ -27,17 +30,18 @@ class FileHandles {
     return handle.Open ? &handle : nullptr;
   }
 
-  int Add(File on) {
+  int Add(File on, OpenMode mode) {
     std::size_t h = 0;
     while (h < all_.size() && all_[h].Open) ++h;
     if (h == all_.size()) all_.emplace_back();
-    all_[h] = Handle{true, on, 0, Held::None};
+    all_[h] = Handle{true, on, 0, Held::None, mode != OpenMode::ReadOnly};
     return static_cast<int>(h);
   }
 
   // Takes the lock unless another handle on the same file holds one that
   // excludes it.
   LockResult Lock(Handle& f, bool exclusive) {
+    if (exclusive && !f.Writable) return LockResult::Failed;
     for (const Handle& other : all_) {
       if (&other == &f || !other.Open || other.On != f.On || other.Lock == Held::None) continue;
       if (exclusive || other.Lock == Held::Exclusive) return LockResult::Busy;

@@ -23,7 +23,7 @@ int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
     it = Contents.emplace(name, std::string()).first;
   }
   if (mode == OpenMode::CreateTruncate) it->second.clear();
-  return handles_.Add(name);
+  return handles_.Add(name, mode);
 }
 
 bool MemoryFileSystem::Size(int h, std::uint64_t& size) {
@@ -53,7 +53,7 @@ long MemoryFileSystem::Read(int h, void* buffer, std::size_t count) {
 
 long MemoryFileSystem::Write(int h, const void* buffer, std::size_t count) {
   Handle* f = Find(h);
-  if (f == nullptr || f->Pos + count > MaxFileSize) return -1;
+  if (f == nullptr || !f->Writable || f->Pos + count > MaxFileSize) return -1;
   std::string& bytes = Contents[f->On];
   if (bytes.size() < f->Pos + count) bytes.resize(f->Pos + count, '\0');
   std::memcpy(bytes.data() + f->Pos, buffer, count);
@@ -63,7 +63,7 @@ long MemoryFileSystem::Write(int h, const void* buffer, std::size_t count) {
 
 bool MemoryFileSystem::Truncate(int h, std::uint64_t size) {
   Handle* f = Find(h);
-  if (f == nullptr || size > MaxFileSize) return false;
+  if (f == nullptr || !f->Writable || size > MaxFileSize) return false;
   Contents[f->On].resize(size, '\0');
   return true;
 }

@@ -138,8 +138,20 @@ struct Windows final : FileSystem {
     return ::UnlockFileEx(ToHandle(h), 0, MAXDWORD, MAXDWORD, &at) != 0;
   }
   bool Sync(int h) override { return ::FlushFileBuffers(ToHandle(h)) != 0; }
-  // Windows keeps a new file's directory entry with the file: there is no
-  // directory to flush.
+  // No folder is flushed on Windows. NTFS and ReFS, the file systems a
+  // register belongs on, keep every change of a folder (a file made, a
+  // rename, a removal) in the volume's own log, which they write in order,
+  // so after a power cut such a change is whole or missing, never ahead of
+  // an earlier one; and a file's FlushFileBuffers commits that log as far
+  // as the file's own making, so a new file (the rollback journal, a new
+  // register) is on the disk, name and all, once it is flushed. The one
+  // change that may then still be lost is the journal's removal after the
+  // register's flush: the journal comes back, and the next command takes
+  // back a write that was reported done, which leaves the old register,
+  // whole. A folder itself could only be flushed through a handle opened
+  // with FILE_FLAG_BACKUP_SEMANTICS and write access to the folder, which a
+  // share that may only be read refuses and FAT and network redirectors do
+  // not honour, so it is not tried.
   bool SyncDirectory(const std::string&) override { return true; }
   bool Rename(const std::string& from, const std::string& to) override {
     std::wstring f = Wide(from), t = Wide(to);
