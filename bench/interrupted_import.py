@@ -52,7 +52,7 @@ def main():
         write_table("old.csv", 1, OLD_ROWS)
         write_table("new.csv", OLD_ROWS + 1, NEW_ROWS)
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        subprocess.run([qorvan, "import", "old.csv"], check=True, **quiet)
+        subprocess.run([qorvan, "import", "--new", "old.csv"], check=True, **quiet)
         old = read("qorvan.dat")
         times = []
         for _ in range(5):

@@ -165,7 +165,7 @@ std::vector<StudentRec> ThreeOneDeleted() {
 void Import() {
   WriteFileBytes("new.csv", "Фамилия\r\nИванов\r\nПетров\r\n");
   CommandIo io;
-  ImportRegister({.Input = "new.csv"}, io);
+  ImportRegister({.Input = "new.csv", .New = true}, io);
 }
 
 KeyScript AddOne() {
