@@ -90,4 +90,18 @@ run import --new -f new.dat list.csv
 run check -f new.dat
 [[ $code == 0 && $out == "записей: 3, живых: 3, удалённых: 0, ошибок: 0" ]] || fail "import gave: '$out'"
 
+# The paperwork through a pipe: a list exits 1 when nothing matches, as grep
+# does; a report is one HTML page on standard output; a report or list into
+# the register itself is refused.
+run list -f new.dat --surname студент2
+[[ $code == 0 && $(tail -1 <<<"$out") == "найдено: 1" ]] || fail "list: $code '$out' '$err'"
+run list -f new.dat --group нет
+[[ $code == 1 && $out == "найдено: 0" && -z $err ]] || fail "list of nothing: $code '$out' '$err'"
+run report -f new.dat groups
+[[ $code == 0 && $out == '<!DOCTYPE html>'* && $out == *'</html>' && -z $err ]] || fail "report: $code '$err'"
+setsid "$QORVAN" report -f new.dat summary </dev/null >>"$WORK/new.dat" 2>"$WORK/err"
+[[ $? == 1 ]] || fail "a report into the register was not refused"
+run check -f new.dat
+[[ $code == 0 ]] || fail "a report into the register changed it: '$out'"
+
 echo "pipe session OK"
