@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The companion commands of the Windows build under Wine, from a script:
 # the program without a console, version, help, usage errors, check, export (standard output and a file with
-# a Cyrillic name), import into a new register, undelete, list and show.
+# a Cyrillic name), import into a new register, undelete, list, show and report.
 # Wine runs in a Russian locale: without a console, text (every message,
 # and the output of the commands that write text) goes to a file in the
 # OEM code page, 866, and data as UTF-8. With the Linux build given too,
@@ -69,7 +69,9 @@ session() {
   cmd text show -f "Студенты.dat" 1
   cmd data show -f "Студенты.dat" 1 --encoding utf-8
   cmd data show -f "Студенты.dat" 1 --encoding cp866
-  cp "Выгрузка.csv" "Новая база.dat" "Студенты.dat" "$out/"
+  cmd data report -f "Студенты.dat" groups
+  cmd text report -f "Студенты.dat" sheet --group эк-11 "Ведомость.html"
+  cp "Выгрузка.csv" "Новая база.dat" "Студенты.dat" "Ведомость.html" "$out/"
   cd "$ROOT" || exit 1
 }
 
@@ -106,6 +108,10 @@ grep -q "Иванов" "$w/15.out" || fail "the list lacks Иванов: $(cat "
   fail "show --encoding utf-8 is not the card in UTF-8 with its byte order mark"
 cmp -s "$ROOT/windows/16.out" "$w/18.out" || fail "show --encoding cp866 differs from the card in code page 866"
 [[ $(cat "$w/10.code") == 0 && $(cat "$w/11.code") == 0 ]] || fail "import into a new register: $(cat "$w/10.err")"
+[[ $(head -1 "$w/19.out") == '<!DOCTYPE html>' ]] && grep -q 'Иванов Иван Петрович' "$w/19.out" ||
+  fail "the report on standard output is not the page in UTF-8: $(head -3 "$w/19.out")"
+[[ $(cat "$w/20.code") == 0 ]] && grep -q 'Ведомость успеваемости группы ЭК-11' "$w/Ведомость.html" ||
+  fail "the grade sheet in a file: $(cat "$w/20.code") $(cat "$w/20.err")"
 [[ $(cat "$w/12.code") == 1 && -s $w/12.err ]] || fail "a bad table was not refused: $(cat "$w/12.code")"
 
 if [[ -n $LINUX ]]; then
