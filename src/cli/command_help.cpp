@@ -1,5 +1,20 @@
 #include "cli/command_help.h"
 
+namespace {
+
+// Characters, not bytes: the help's words are Russian.
+std::size_t Shown(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+
+}  // namespace
+
 CommandHelp::CommandHelp() {
   label("Usage", "Использование");
   label("Positionals", "Аргументы");
@@ -7,10 +22,10 @@ CommandHelp::CommandHelp() {
 }
 
 std::string CommandHelp::Synopsis(const CLI::App& app) const {
-  if (app.get_parent() == nullptr) return app.get_name() + " COMMAND [OPTIONS] [ARGS]";
+  if (app.get_parent() == nullptr) return app.get_name() + " КОМАНДА [ПАРАМЕТРЫ] [АРГУМЕНТЫ]";
   std::string s = app.get_parent()->get_name() + " " + app.get_name();
   if (!app.get_options([](const CLI::Option* o) { return o->nonpositional(); }).empty())
-    s += " [OPTIONS]";
+    s += " [ПАРАМЕТРЫ]";
   for (const CLI::Option* o :
        app.get_options([](const CLI::Option* o) { return o->get_positional(); }))
     s += " " + make_option_usage(o);
@@ -23,12 +38,27 @@ std::string CommandHelp::make_option_opts(const CLI::Option* opt) const {
   return " " + opt->get_option_text();
 }
 
+std::string CommandHelp::make_option(const CLI::Option* opt, bool is_positional) const {
+  std::string name = "  " + make_option_name(opt, is_positional) + make_option_opts(opt);
+  std::string desc = make_option_desc(opt);
+  if (desc.empty()) return name + "\n";
+  std::size_t width = get_column_width();
+  std::string s = name;
+  if (Shown(name) >= width)
+    s += "\n" + Blanks(width);
+  else
+    s += Blanks(width - Shown(name));
+  for (char c : desc) s += c == '\n' ? "\n" + Blanks(width) : std::string(1, c);
+  return s + "\n";
+}
+
 std::string CommandHelp::make_usage(const CLI::App* app, std::string) const {
   if (app->get_parent() != nullptr) return get_label("Usage") + ": " + Synopsis(*app) + "\n";
   std::string program = app->get_name();
-  return get_label("Usage") + ":\n" + "  " + program +
-         "                           полноэкранная программа с меню (в терминале)\n" + "  " +
-         Synopsis(*app) + "  команда, которой терминал не нужен\n";
+  std::string commands = Synopsis(*app);
+  return get_label("Usage") + ":\n" + "  " + program + Blanks(Shown(commands) - Shown(program) + 2) +
+         "полноэкранная программа с меню\n" + "  " + commands +
+         "  команда, которой терминал не нужен\n";
 }
 
 std::string CommandHelp::make_expanded(const CLI::App* sub) const {

@@ -2,14 +2,15 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-// The help of the command line in Russian: ASCII names and placeholders in
-// the left column (so that it stays aligned), descriptions in the right.
+// The help of the command line in Russian, placeholders too; its left
+// column is aligned by characters.
 class CommandHelp : public CLI::Formatter {
  public:
   CommandHelp();
-  // "qorvan export [OPTIONS] [OUTPUT]"; for the program itself its command form.
+  // "qorvan export [ПАРАМЕТРЫ] [ФАЙЛ]"; for the program itself its command form.
   std::string Synopsis(const CLI::App& app) const;
 
+  std::string make_option(const CLI::Option* opt, bool is_positional) const override;
   std::string make_option_opts(const CLI::Option* opt) const override;
   std::string make_usage(const CLI::App* app, std::string name) const override;
   std::string make_expanded(const CLI::App* sub) const override;

@@ -50,12 +50,12 @@ struct Arguments {
 
 void AddFileOption(CLI::App& app, Arguments& a) {
   app.add_option("-f,--file", a.File, "файл базы; без него qorvan.dat\nтекущего каталога")
-      ->option_text("FILE");
+      ->option_text("БАЗА");
 }
 
 void AddSeparatorOption(CLI::App& app, Arguments& a, const std::string& otherwise) {
   app.add_option("--separator", a.Separator, "разделитель ячеек; без него " + otherwise)
-      ->option_text("CHAR")
+      ->option_text("ЗНАК")
       ->check(ProblemCheck(SeparatorProblem));
 }
 
@@ -74,7 +74,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   app.option_defaults()->group("Параметры");
   // A later value of an option replaces an earlier one, as usual for commands.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.set_help_flag("-h,--help", "эта справка; qorvan COMMAND --help —\nсправка о команде")
+  app.set_help_flag("-h,--help", "эта справка; qorvan КОМАНДА --help —\nсправка о команде")
       ->group("Параметры");
   app.set_version_flag("-V,--version", std::string("qorvan ") + QORVAN_VERSION, "версия программы")
       ->group("Параметры");
@@ -85,7 +85,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   app.allow_windows_style_options(false);
   AddFileOption(app, a);
   app.footer(
-      "Команды работают с файлом qorvan.dat текущего каталога или с файлом -f FILE.\n"
+      "Команды работают с файлом qorvan.dat текущего каталога или с файлом -f БАЗА.\n"
       "Результат пишется в стандартный вывод, сообщения — в стандартный поток ошибок.\n"
       "Код выхода: 0 — успешно; 1 — команда нашла ошибки или отказала;\n"
       "2 — ошибка в командной строке (у check также: файл не прочитать).");
@@ -101,7 +101,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*exp, "--deleted", a.Deleted,
           "и удалённые записи, с первым столбцом\n«Удалена» (да/нет)");
   AddSelectionOptions(*exp, a.Select);
-  exp->add_option("OUTPUT", a.Output, "файл CSV; без него или «-» —\nстандартный вывод");
+  exp->add_option("ФАЙЛ", a.Output, "файл CSV; без него или «-» —\nстандартный вывод");
   exp->footer("Пример: qorvan export --excel студенты.csv");
 
   CLI::App* imp = app.add_subcommand(
@@ -118,7 +118,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*imp, "--skip-duplicates", a.SkipDuplicates,
           "студентов, что уже есть в базе или выше\nв файле, пропустить, остальных добавить");
   AddFlag(*imp, "--allow-duplicates", a.AllowDuplicates, "добавить и повторы");
-  imp->add_option("FILE", a.Input, "файл CSV с новыми студентами")->required();
+  imp->add_option("ФАЙЛ", a.Input, "файл CSV с новыми студентами")->required();
   imp->footer("Пример: qorvan import --dry-run новые.csv && qorvan import новые.csv");
 
   CLI::App* chk = app.add_subcommand(
@@ -127,9 +127,9 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   chk->footer("Пример: qorvan check -f копия.dat");
 
   CLI::App* und = app.add_subcommand(
-      "undelete", "вернуть удалённую запись с номером NUMBER\nи показать её строку таблицы");
+      "undelete", "вернуть удалённую запись с номером НОМЕР\nи показать её строку таблицы");
   AddFileOption(*und, a);
-  und->add_option("NUMBER", a.Number, "номер записи")
+  und->add_option("НОМЕР", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
   und->footer("Пример: qorvan undelete 17");
@@ -145,9 +145,9 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       "Код выхода, как у grep: 0 — записи нашлись, 1 — не нашлось ни одной.\n"
       "Пример: qorvan list --surname петров");
 
-  CLI::App* show = app.add_subcommand("show", "карточка и оценки живой записи\nс номером NUMBER");
+  CLI::App* show = app.add_subcommand("show", "карточка и оценки записи\nс номером НОМЕР");
   AddFileOption(*show, a);
-  show->add_option("NUMBER", a.Number, "номер записи")
+  show->add_option("НОМЕР", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
   show->add_option("--encoding", a.Encoding,
@@ -157,7 +157,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   show->footer("Пример: qorvan show 17; в файл: qorvan show 17 --encoding utf-8 > карточка.txt");
 
   CLI::App* edit = app.add_subcommand(
-      "edit", "изменить поля живой записи с номером NUMBER;\nномер и оценки остаются");
+      "edit", "изменить поля записи с номером НОМЕР;\nномер и оценки остаются");
   AddFileOption(*edit, a);
   for (int i = 0; i < EditableFieldCount; ++i) {
     const EditableField& f = EditableFields[i];
@@ -165,16 +165,16 @@ void DefineCommands(CLI::App& app, Arguments& a) {
     label = label.substr(0, label.find(':'));
     if (f.Capacity == 0) {
       edit->add_option(std::string("--") + f.Option, a.Fields[i], label + ", от 0 до 65535")
-          ->option_text("N")
+          ->option_text("ЧИСЛО")
           ->check(ProblemCheck(FieldNumberProblem));
     } else {
       edit->add_option(std::string("--") + f.Option, a.Fields[i],
                        label + ", до " + std::to_string(f.Capacity) + " знаков")
-          ->option_text("T");
+          ->option_text("ТЕКСТ");
     }
   }
   AddFlag(*edit, "--dry-run", a.DryRun, "только показать изменения, ничего не записывая");
-  edit->add_option("NUMBER", a.Number, "номер записи")
+  edit->add_option("НОМЕР", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
   edit->footer("Пример: qorvan edit 17 --surname Петрова --address \"Тверь, ул. Мира 3\"");
@@ -184,21 +184,21 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFileOption(*report, a);
   AddSelectionOptions(*report, a.Select);
   report
-      ->add_option("KIND", a.Kind,
+      ->add_option("ВИД", a.Kind,
                    "groups — списки групп; sheet — ведомости;\n"
                    "debts — задолженности; summary — сводка")
       ->required()
       ->check(ProblemCheck(ReportKindProblem));
-  report->add_option("OUTPUT", a.Output, "файл HTML; без него или «-» —\nстандартный вывод");
+  report->add_option("ФАЙЛ", a.Output, "файл HTML; без него или «-» —\nстандартный вывод");
   report->footer(
       "В каждой группе — по фамилии, имени, отчеству, если не дан --sort.\n"
       "Пример: qorvan report sheet --group ЭК-11 ведомость.html");
   CLI::App* reg = app.add_subcommand(
-      "regroup", "перевести все живые записи группы OLD\nв группу NEW (например, на следующий курс)");
+      "regroup", "перевести все записи группы СТАРАЯ\nв группу НОВАЯ (например, на следующий курс)");
   AddFileOption(*reg, a);
   AddFlag(*reg, "--dry-run", a.DryRun, "только сказать, сколько записей перешло бы");
-  reg->add_option("OLD", a.OldGroup, "группа сейчас; регистр букв и ё/е не важны")->required();
-  reg->add_option("NEW", a.NewGroup, "новая группа, до 10 знаков")->required();
+  reg->add_option("СТАРАЯ", a.OldGroup, "группа сейчас; регистр букв и ё/е не важны")->required();
+  reg->add_option("НОВАЯ", a.NewGroup, "новая группа, до 10 знаков")->required();
   reg->footer("Пример: qorvan regroup --dry-run ЭК-11 ЭК-21 && qorvan regroup ЭК-11 ЭК-21");
 
   for (CLI::App* sub : app.get_subcommands({})) {

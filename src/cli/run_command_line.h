@@ -4,7 +4,7 @@
 
 #include "exchange/command_io.h"
 
-// The companion commands, `qorvan COMMAND [OPTIONS] [ARGS]`, for use without
+// The companion commands, `qorvan КОМАНДА [ПАРАМЕТРЫ] [АРГУМЕНТЫ]`, for use without
 // a terminal. args are the words after the program's name, in UTF-8.
 
 // How the system's own programs take their words. On Windows "/?" asks for

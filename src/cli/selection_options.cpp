@@ -15,30 +15,30 @@ std::string SortProblem(const std::string& value) {
 }  // namespace
 
 void AddSelectionOptions(CLI::App& command, SelectionArguments& a) {
-  command.add_option("--group", a.Group, "только группа G, целиком, без учёта\nрегистра")
-      ->option_text("G");
+  command.add_option("--group", a.Group, "только эта группа, целиком, без учёта\nрегистра")
+      ->option_text("ГРУППА");
   command
       .add_option("--surname", a.Surname,
-                  "фамилии, что начинаются с TEXT; регистр\nне важен, е и ё — одна буква")
-      ->option_text("TEXT");
-  command.add_option("--speciality", a.Speciality, "только специальность N")
-      ->option_text("N")
+                  "фамилии с этим началом; регистр\nне важен, е и ё — одна буква")
+      ->option_text("НАЧАЛО");
+  command.add_option("--speciality", a.Speciality, "только специальность с этим кодом")
+      ->option_text("КОД")
       ->check(ProblemCheck(FieldNumberProblem));
-  command.add_option("--entered", a.Entered, "только год поступления YEAR")
-      ->option_text("YEAR")
+  command.add_option("--entered", a.Entered, "только этот год поступления")
+      ->option_text("ГОД")
       ->check(ProblemCheck(FieldNumberProblem));
   command.add_flag("--debts", a.Debts, "только с долгом: оценка ниже 3\nили «не аттестован»")
       ->disable_flag_override();
   command
       .add_option("--below", a.Below,
-                  "долг — оценка ниже M, а не ниже 3\n(для --debts и в отчётах)")
-      ->option_text("M")
+                  "долг — оценка ниже этой, а не ниже 3\n(для --debts и в отчётах)")
+      ->option_text("ОЦЕНКА")
       ->check(ProblemCheck(PassMarkProblem));
   command
       .add_option("--sort", a.Sort,
                   "порядок по ключам через запятую: number,\nsurname, name, patronymic, birth, "
                   "address,\nspeciality, group, entered")
-      ->option_text("KEYS")
+      ->option_text("КЛЮЧИ")
       ->check(ProblemCheck(SortProblem));
 }
 

@@ -30,10 +30,10 @@ TEST(CommandLine, HelpNamesTheFullScreenUseAndEveryCommandWithItsOptions) {
     const std::string& help = o.Io.Out;
     EXPECT_TRUE(Contains(help, "  qorvan          ")) << help;
     EXPECT_TRUE(Contains(help, "полноэкранная программа"));
-    for (const char* piece : {"qorvan export [OPTIONS] [OUTPUT]", "qorvan import [OPTIONS] FILE",
-                              "qorvan check [OPTIONS]", "qorvan undelete [OPTIONS] NUMBER",
-                              "--excel", "--separator CHAR", "--encoding utf-8|cp866", "--deleted",
-                              "--dry-run", "-f,--file FILE", "-V,--version", "Код выхода: 0"}) {
+    for (const char* piece : {"qorvan export [ПАРАМЕТРЫ] [ФАЙЛ]", "qorvan import [ПАРАМЕТРЫ] ФАЙЛ",
+                              "qorvan check [ПАРАМЕТРЫ]", "qorvan undelete [ПАРАМЕТРЫ] НОМЕР",
+                              "--excel", "--separator ЗНАК", "--encoding utf-8|cp866", "--deleted",
+                              "--dry-run", "-f,--file БАЗА", "-V,--version", "Код выхода: 0"}) {
       EXPECT_TRUE(Contains(help, piece)) << piece;
     }
   }
@@ -41,12 +41,12 @@ TEST(CommandLine, HelpNamesTheFullScreenUseAndEveryCommandWithItsOptions) {
 
 TEST(CommandLine, EachCommandHasItsOwnHelp) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
-      {"export", {"--excel", "--separator CHAR", "--encoding", "--deleted", "OUTPUT"}},
-      {"import", {"--dry-run", "--separator CHAR", "--encoding", "FILE"}},
-      {"check", {"-f,--file FILE"}},
-      {"undelete", {"NUMBER", "-f,--file FILE"}},
-      {"edit", {"NUMBER", "--surname T", "--group T", "--entered N", "--dry-run"}},
-      {"regroup", {"OLD", "NEW", "--dry-run", "-f,--file FILE"}},
+      {"export", {"--excel", "--separator ЗНАК", "--encoding", "--deleted", "ФАЙЛ"}},
+      {"import", {"--dry-run", "--separator ЗНАК", "--encoding", "ФАЙЛ"}},
+      {"check", {"-f,--file БАЗА"}},
+      {"undelete", {"НОМЕР", "-f,--file БАЗА"}},
+      {"edit", {"НОМЕР", "--surname ТЕКСТ", "--group ТЕКСТ", "--entered ЧИСЛО", "--dry-run"}},
+      {"regroup", {"СТАРАЯ", "НОВАЯ", "--dry-run", "-f,--file БАЗА"}},
   };
   for (const auto& [name, pieces] : commands) {
     SCOPED_TRACE(name);
@@ -91,6 +91,39 @@ TEST(CommandLine, EveryHelpFitsAnEightyColumnTerminal) {
   }
 }
 
+// The character column where a help line's description starts: behind a
+// run of two blanks or more (or the indentation alone); 0 when none.
+std::size_t DescriptionColumn(const std::string& line) {
+  std::size_t column = 0, blanks = 0;
+  bool name = false;
+  for (char c : line) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+    if (c != ' ' && (blanks >= 2 || (!name && blanks > 0)) && column > 2) return column;
+    name = name || (c != ' ' && column > 0);
+    blanks = c == ' ' ? blanks + 1 : 0;
+    ++column;
+  }
+  return 0;
+}
+
+TEST(CommandLine, TheDescriptionsOfACommandsHelpStartInOneColumn) {
+  // The Russian placeholders are two bytes a character, and must not push
+  // their descriptions to the right.
+  for (const char* command : {"export", "import", "undelete", "edit", "regroup"}) {
+    SCOPED_TRACE(command);
+    Outcome o = RunArgs({command, "--help"});
+    std::size_t from = o.Io.Out.find("\n\n") + 2, end;
+    std::size_t lines = 0;
+    for (; (end = o.Io.Out.find('\n', from)) != std::string::npos; from = end + 1) {
+      std::string line = o.Io.Out.substr(from, end - from);
+      if (!line.starts_with("  ")) continue;
+      ++lines;
+      EXPECT_EQ(DescriptionColumn(line), 26u) << line;
+    }
+    EXPECT_GE(lines, 3u);
+  }
+}
+
 TEST(CommandLine, VersionIsOneLineOnStandardOutput) {
   for (const char* flag : {"--version", "-V"}) {
     Outcome o = RunArgs({flag});
@@ -106,10 +139,10 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
     std::string Message;
     std::string Usage;
   };
-  const std::string top = "использование: qorvan COMMAND [OPTIONS] [ARGS]";
-  const std::string exportUsage = "использование: qorvan export [OPTIONS] [OUTPUT]";
-  const std::string undeleteUsage = "использование: qorvan undelete [OPTIONS] NUMBER";
-  const std::string editUsage = "использование: qorvan edit [OPTIONS] NUMBER";
+  const std::string top = "использование: qorvan КОМАНДА [ПАРАМЕТРЫ] [АРГУМЕНТЫ]";
+  const std::string exportUsage = "использование: qorvan export [ПАРАМЕТРЫ] [ФАЙЛ]";
+  const std::string undeleteUsage = "использование: qorvan undelete [ПАРАМЕТРЫ] НОМЕР";
+  const std::string editUsage = "использование: qorvan edit [ПАРАМЕТРЫ] НОМЕР";
   const std::string separator =
       "--separator: разделитель — один знак ASCII, кроме кавычки и цифр, или табуляция";
   const Case cases[] = {
@@ -127,29 +160,29 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"export", "--separator", "7"}, separator, exportUsage},
       {{"import", "--separator", "\xD1\x8F", "a.csv"},
        separator,
-       "использование: qorvan import [OPTIONS] FILE"},
+       "использование: qorvan import [ПАРАМЕТРЫ] ФАЙЛ"},
       {{"export", "--encoding", "koi8-r"}, "--encoding: кодировка — utf-8 или cp866", exportUsage},
       {{"export", "--excel", "--encoding", "cp866"},
        "--excel пишет UTF-8 и не сочетается с --encoding cp866",
        exportUsage},
-      {{"import"}, "не указан аргумент FILE", "использование: qorvan import [OPTIONS] FILE"},
-      {{"check", "extra"}, "лишний аргумент «extra»", "использование: qorvan check [OPTIONS]"},
-      {{"undelete"}, "не указан аргумент NUMBER", undeleteUsage},
+      {{"import"}, "не указан аргумент ФАЙЛ", "использование: qorvan import [ПАРАМЕТРЫ] ФАЙЛ"},
+      {{"check", "extra"}, "лишний аргумент «extra»", "использование: qorvan check [ПАРАМЕТРЫ]"},
+      {{"undelete"}, "не указан аргумент НОМЕР", undeleteUsage},
       {{"undelete", "1", "2"}, "лишний аргумент «2»", undeleteUsage},
-      {{"undelete", "abc"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
-      {{"undelete", "65536"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
-      {{"undelete", "-5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
-      {{"undelete", "+5"}, "NUMBER: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "abc"}, "НОМЕР: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "65536"}, "НОМЕР: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "-5"}, "НОМЕР: номер записи — целое число от 0 до 65535", undeleteUsage},
+      {{"undelete", "+5"}, "НОМЕР: номер записи — целое число от 0 до 65535", undeleteUsage},
       {{"edit", "2"}, "не указано ни одного поля для изменения", editUsage},
       {{"edit", "2", "--dry-run"}, "не указано ни одного поля для изменения", editUsage},
-      {{"edit", "--surname", "Петров"}, "не указан аргумент NUMBER", editUsage},
+      {{"edit", "--surname", "Петров"}, "не указан аргумент НОМЕР", editUsage},
       {{"edit", "2", "--birth", "65536"}, "--birth: значение — целое число от 0 до 65535", editUsage},
       {{"edit", "2", "--entered", "-1"}, "--entered: значение — целое число от 0 до 65535", editUsage},
       {{"edit", "2", "--speciality", "7a"}, "--speciality: значение — целое число от 0 до 65535", editUsage},
       {{"import", "--skip-duplicates", "--allow-duplicates", "a.csv"},
        "--skip-duplicates и --allow-duplicates не сочетаются",
-       "использование: qorvan import [OPTIONS] FILE"},
-      {{"regroup", "ЭК-11"}, "не указан аргумент NEW", "использование: qorvan regroup [OPTIONS] OLD NEW"},
+       "использование: qorvan import [ПАРАМЕТРЫ] ФАЙЛ"},
+      {{"regroup", "ЭК-11"}, "не указан аргумент НОВАЯ", "использование: qorvan regroup [ПАРАМЕТРЫ] СТАРАЯ НОВАЯ"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -25,7 +25,7 @@ run --version
 
 run --help
 [[ $code == 0 && -z $err ]] || fail "--help: $code '$err'"
-grep -q '^qorvan export \[OPTIONS\] \[OUTPUT\]$' <<<"$out" ||
+grep -q '^qorvan export \[ПАРАМЕТРЫ\] \[ФАЙЛ\]$' <<<"$out" ||
   fail "--help lacks the export command: $out"
 
 run nonsense

@@ -44,7 +44,7 @@ TEST(WindowsWords, ASlashWordThatNamesNoFileIsAnUnknownOptionOfItsCommand) {
   Outcome top = RunWindows({"/F", "check"});
   EXPECT_EQ(top.Code, ExitUsage);
   EXPECT_EQ(top.Io.Errors.at(0), "неизвестный параметр «/F»");
-  EXPECT_TRUE(top.Io.Errors.at(1).starts_with("использование: qorvan COMMAND")) << top.Io.Errors.at(1);
+  EXPECT_TRUE(top.Io.Errors.at(1).starts_with("использование: qorvan КОМАНДА")) << top.Io.Errors.at(1);
   // The same words on Linux are a path.
   EXPECT_EQ(RunArgs({"export", "/excel"}).Code, ExitOk);
   EXPECT_TRUE(memory.Has("/excel"));
