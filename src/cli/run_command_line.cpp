@@ -91,9 +91,9 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       "2 — ошибка в командной строке (у check также: файл не прочитать).");
 
   CLI::App* exp = app.add_subcommand(
-      "export", "все живые записи — в таблицу CSV: строка заголовка,\nзатем по строке на запись");
+      "export", "все записи, кроме удалённых, — в таблицу CSV:\nстрока заголовка, затем по строке на запись");
   AddFileOption(*exp, a);
-  AddFlag(*exp, "--excel", a.Excel, "для электронной таблицы: UTF-8 с меткой\nпорядка байтов, «;»");
+  AddFlag(*exp, "--excel", a.Excel, "для электронной таблицы: UTF-8 с пометкой,\nпо которой она узнаёт кодировку, и «;»");
   AddSeparatorOption(*exp, a, "«,»");
   AddEncodingOption(*exp, a);
   AddFlag(*exp, "--raw", a.Raw,
@@ -136,8 +136,8 @@ void DefineCommands(CLI::App& app, Arguments& a) {
 
   CLI::App* list =
       app.add_subcommand("list",
-                         "живые записи по выбору — таблицей: номер,\nфамилия с инициалами, группа, "
-                         "специальность,\nгод поступления; в конце «найдено: N»");
+                         "записи по выбору, кроме удалённых, — таблицей:\nномер, фамилия с инициалами, группа, "
+                         "специальность,\nгод поступления; в конце «найдено:» и их число");
   AddFileOption(*list, a);
   AddSelectionOptions(*list, a.Select);
   list->footer(
@@ -151,7 +151,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
   show->add_option("--encoding", a.Encoding,
-                   "кодировка файла: utf-8 (с меткой порядка\nбайтов, для Блокнота) или cp866")
+                   "кодировка файла: utf-8 (с пометкой, по которой\nБлокнот узнаёт кодировку) или cp866")
       ->option_text("utf-8|cp866")
       ->check(ProblemCheck(EncodingProblem));
   show->footer("Пример: qorvan show 17; в файл: qorvan show 17 --encoding utf-8 > карточка.txt");
