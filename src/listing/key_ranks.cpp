@@ -1,6 +1,7 @@
 #include "listing/key_ranks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -37,17 +38,24 @@ struct PackedText {
   std::uint32_t Index;
 };
 
+// Packs the key text of rec, whose characters start at offset within the
+// record. The words are read straight from the record, past the text's end
+// too (masked off then), which stays within the record for every text key:
+// bytes copied one by one into a buffer and read back as words would stall
+// each read until the copies are done.
 template <int Words>
-PackedText<Words> Pack(std::string_view text, std::uint32_t index) {
-  unsigned char bytes[8 * Words] = {};
-  std::memcpy(bytes, text.data(), text.size());
-  bytes[8 * Words - 1] = static_cast<unsigned char>(text.size());
+PackedText<Words> Pack(const StudentRec& rec, std::size_t offset, std::size_t length,
+                       std::uint32_t index) {
+  const auto* chars = reinterpret_cast<const unsigned char*>(&rec) + offset;
   PackedText<Words> p;
-  for (int w = 0; w < Words; ++w) {
+  for (std::size_t w = 0; w < Words; ++w) {
     std::uint64_t word;
-    std::memcpy(&word, bytes + 8 * w, 8);
-    p.Word[w] = __builtin_bswap64(word);  // the record image is little-endian only
+    std::memcpy(&word, chars + 8 * w, 8);
+    const std::size_t valid = length > 8 * w ? std::min<std::size_t>(length - 8 * w, 8) : 0;
+    const std::uint64_t mask = valid == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * valid) - 1;
+    p.Word[w] = __builtin_bswap64(word & mask);  // the record image is little-endian only
   }
+  p.Word[Words - 1] |= length;
   p.Index = index;
   return p;
 }
@@ -103,7 +111,10 @@ bool RankTexts(const StudentRec* records, std::uint32_t count, SortKey key, std:
   };
   std::uint32_t ids = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    PackedText<Words> p = Pack<Words>(KeyText(records[i], key), ids);
+    const std::string_view text = KeyText(records[i], key);
+    const auto offset =
+        static_cast<std::size_t>(text.data() - reinterpret_cast<const char*>(&records[i]));
+    PackedText<Words> p = Pack<Words>(records[i], offset, text.size(), ids);
     const std::uint32_t at = find(p);
     if (table[at] != 0) {
       ranks[i] = table[at] - 1;
@@ -134,6 +145,13 @@ constexpr int WordsFor(std::size_t capacity) {
 static_assert(sizeof(StudentRec::SecName.Chars) < 8 * WordsFor(sizeof(StudentRec::SecName.Chars)));
 static_assert(sizeof(StudentRec::Address.Chars) < 8 * WordsFor(sizeof(StudentRec::Address.Chars)));
 static_assert(sizeof(StudentRec::Group.Chars) < 8 * WordsFor(sizeof(StudentRec::Group.Chars)));
+// The words of a text key, read from its first character on, end within the record.
+static_assert(offsetof(StudentRec, SecName) + 1 + 8 * WordsFor(sizeof(StudentRec::SecName.Chars)) <=
+              sizeof(StudentRec));
+static_assert(offsetof(StudentRec, Address) + 1 + 8 * WordsFor(sizeof(StudentRec::Address.Chars)) <=
+              sizeof(StudentRec));
+static_assert(offsetof(StudentRec, Group) + 1 + 8 * WordsFor(sizeof(StudentRec::Group.Chars)) <=
+              sizeof(StudentRec));
 
 }  // namespace
 
