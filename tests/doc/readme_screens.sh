@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The screen pictures of the README are what the program shows: it runs the
 # program in an 80x25 terminal, enters the guide's example records, and
-# compares the menu and the first listing page with the README's blocks
-# marked <!-- screen: NAME -->. With --print it prints the screens instead.
+# compares the menu, the first listing page and the sort screen with the
+# README's blocks marked <!-- screen: NAME -->. With --print it prints the screens instead.
 # Usage: readme_screens.sh <qorvan binary> <README.md> [--print]
 readme=$(realpath "$2")
 mode=${3:-}
@@ -46,11 +46,25 @@ send_keys n
 wait_for_text "Press any key to continue"
 wait_for_quiet_screen
 listing=$(trimmed_screen)
+send_keys Space
+wait_for_text "0. Закончить работу"
+send_keys 1
+wait_for_text "Сортировать данные [y/n] ?"
+send_keys y
+wait_for_text "7.Enter"
+wait_for_quiet_screen
+sort=$(trimmed_screen)
+send_keys 2
+wait_for_text "Сортировать по возрастанию [y/n] ?"
+send_keys y
+wait_for_text "Делать выборку по ключевому полю [y/n] ?"
+send_keys n
+wait_for_text "Press any key to continue"
 send_keys Space Escape
 [[ $(wait_exit) == 0 ]] || fail "the program did not end with status 0"
 
 if [[ $mode == --print ]]; then
-  printf '%s\n\n%s\n' "$menu" "$listing"
+  printf '%s\n\n%s\n\n%s\n' "$menu" "$listing" "$sort"
   exit 0
 fi
 
@@ -64,7 +78,7 @@ readme_block() {
 }
 # The banner names the version, which may move on without the picture.
 same_but_version() { sed -E 's/^qorvan [0-9][0-9.]* /qorvan VERSION /'; }
-for name in menu listing; do
+for name in menu listing sort; do
   want=$(readme_block "$name" | same_but_version)
   [[ -n $want ]] || fail "README.md has no \"$name\" screen"
   got=$(same_but_version <<<"${!name}")
