@@ -18,6 +18,8 @@ What counts as quoted, and what is checked:
   It runs alone in a folder of its own and must not end in a usage error.
 - No command may end in a usage error (status 2 and its usage on the
   standard error) or through a signal.
+- The manual's running text names commands and options in bold
+  (.B qorvan undelete) without their values; those names are not run.
 
 The folder holds what example_register.py writes: qorvan.dat with the
 guide's five students (numbers 1 to 5, with marks), copy.dat (that
