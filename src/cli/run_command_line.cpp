@@ -305,7 +305,7 @@ int Show(const CLI::App& command, const Arguments& a, CommandIo& io) {
 OutputKind OutputOf(const CLI::App& command) {
   const std::string& name = command.get_name();
   if (name == "show") return EncodingGiven(command) ? OutputKind::Data : OutputKind::HumanText;
-  for (const char* text : {"check", "edit", "import", "list", "undelete"})
+  for (const char* text : {"check", "edit", "import", "list", "regroup", "undelete"})
     if (name == text) return OutputKind::HumanText;
   return OutputKind::Data;
 }

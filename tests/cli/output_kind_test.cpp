@@ -35,6 +35,7 @@ TEST(OutputKind, EachCommandSaysWhetherItWritesTextOrData) {
       // import's encoding is that of the file it reads.
       {{"import", "--dry-run", "--encoding", "utf-8", "new.csv"}, OutputKind::HumanText},
       {{"edit", "1", "--dry-run", "--surname", "Сидоров"}, OutputKind::HumanText},
+      {{"regroup", "--dry-run", "ЭК-11", "ЭК-21"}, OutputKind::HumanText},
       {{"show", "1", "--encoding", "utf-8"}, OutputKind::Data},
       {{"show", "1", "--encoding", "cp866"}, OutputKind::Data},
       {{"export"}, OutputKind::Data},

@@ -85,11 +85,8 @@ text_files() {
   ls "$1"/*.err
 }
 
-# A Russian locale of the test's own, in which Wine's OEM code page is 866.
-mkdir -p "$ROOT/locale"
-localedef -i ru_RU -f UTF-8 "$ROOT/locale/ru_RU.UTF-8" 2>/dev/null ||
-  [[ -d $ROOT/locale/ru_RU.UTF-8 ]] || fail "localedef cannot make ru_RU.UTF-8 (Debian's locales package)"
-session "env WINEDEBUG=-all LOCPATH=$ROOT/locale LC_ALL=ru_RU.UTF-8 wine $WINDOWS" "$ROOT/windows"
+source "$(dirname "${BASH_SOURCE[0]}")/russian_locale.bash" "$ROOT"
+session "env WINEDEBUG=-all LOCPATH=$RUSSIAN_LOCPATH LC_ALL=ru_RU.UTF-8 wine $WINDOWS" "$ROOT/windows"
 # The checks below read the Windows build's text as UTF-8.
 cp -r "$ROOT/windows" "$ROOT/read"
 for file in $(text_files "$ROOT/read"); do
