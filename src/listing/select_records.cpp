@@ -1,5 +1,6 @@
 #include "listing/select_records.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "console/console.h"
@@ -20,16 +21,32 @@ std::int32_t AskBound(const Text& prompt) {
   return ReadNumber().Value;  // malformed gives 0
 }
 
+// UpperChar of every byte, looked up: the selection upper-cases the key of
+// every record.
+struct UpperTable {
+  unsigned char Of[256];
+  UpperTable() {
+    for (int b = 0; b < 256; ++b) Of[b] = static_cast<unsigned char>(UpperChar(static_cast<char>(b)));
+  }
+};
+const UpperTable upperOf;
+
 bool Fails(const StudentRec& rec, const Selection& s) {
   if (IsTextKey(s.Key)) {
-    // An empty pattern occurs nowhere.
-    if (s.Pattern.empty()) return true;
+    // An empty pattern occurs nowhere, nor one longer than the field.
     const std::string_view field = KeyText(rec, s.Key);
+    const std::size_t length = s.Pattern.size();
+    if (length == 0 || length > field.size()) return true;
     char upper[sizeof(StudentRec::Address.Chars)];  // the longest text key
     static_assert(sizeof upper >= sizeof(StudentRec::SecName.Chars) &&
                   sizeof upper >= sizeof(StudentRec::Group.Chars));
-    for (std::size_t i = 0; i < field.size(); ++i) upper[i] = UpperChar(field[i]);
-    return std::string_view(upper, field.size()).find(s.Pattern) == std::string_view::npos;
+    for (std::size_t i = 0; i < field.size(); ++i)
+      upper[i] = static_cast<char>(upperOf.Of[static_cast<unsigned char>(field[i])]);
+    // The fields are short: a plain search beats a library call for each.
+    const char first = s.Pattern[0];
+    for (std::size_t i = 0; i + length <= field.size(); ++i)
+      if (upper[i] == first && std::memcmp(upper + i, s.Pattern.data(), length) == 0) return false;
+    return true;
   }
   const std::int32_t value = KeyNumber(rec, s.Key);
   return value < s.Low || value > s.High;
