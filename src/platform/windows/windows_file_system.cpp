@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "os/file_layer.h"
@@ -48,6 +49,9 @@ struct Windows final : FileSystem {
   // The lock each opening holds: Windows' locks neither convert between
   // shared and exclusive nor replace one another, as the seam's do.
   std::unordered_map<int, bool> Held;
+  // Openings to read only, which Windows would let hold an exclusive lock;
+  // POSIX, and so the seam, gives that to a writer only.
+  std::unordered_set<int> ReadOnly;
   std::size_t Opened = 0;  // handles given out and not yet closed
 
   int Open(const std::string& path, OpenMode mode) override {
@@ -74,6 +78,7 @@ struct Windows final : FileSystem {
       return -1;
     }
     ++Opened;
+    if (mode == OpenMode::ReadOnly) ReadOnly.insert(FromHandle(h));
     return FromHandle(h);
   }
   bool Size(int h, std::uint64_t& size) override {
@@ -102,6 +107,7 @@ struct Windows final : FileSystem {
   bool Truncate(int h, std::uint64_t size) override { return SetEnd(ToHandle(h), size); }
   bool Close(int h) override {
     if (Held.count(h) != 0) Unlock(h);
+    ReadOnly.erase(h);
     if (::CloseHandle(ToHandle(h)) == 0) return false;
     --Opened;
     return true;
@@ -115,6 +121,7 @@ struct Windows final : FileSystem {
   }
 
   LockResult Lock(int h, bool exclusive) override {
+    if (exclusive && ReadOnly.count(h) != 0) return LockResult::Failed;
     auto held = Held.find(h);
     if (held != Held.end()) {
       if (held->second == exclusive) return LockResult::Locked;
