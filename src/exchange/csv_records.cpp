@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "exchange/csv_cells.h"
 #include "exchange/csv_columns.h"
@@ -259,7 +260,9 @@ CsvOutcome CheckedRows(const CsvSource& source, const CsvRules& rules,
       report.Finish();
       return CsvOutcome::Bad;
     }
-    if (step == CsvStep::BadQuoting && problem == UnclosedQuote && !feed.End) {
+    // By its text: the Windows linker keeps a copy of the literal for each file.
+    if (step == CsvStep::BadQuoting && problem != nullptr && std::string_view(problem) == UnclosedQuote &&
+        !feed.End) {
       report.Add(LineText(line) + ": кавычка открыта и не закрыта на " +
                  std::to_string(MaxCsvRowBytes) + " байт; дальше файл не читается");
       report.Finish();
