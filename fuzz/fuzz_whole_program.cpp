@@ -4,7 +4,9 @@
 // close every file it opened, and change the register only as the commands
 // may: whole records appended over any trailing piece, and in place only the
 // Deleted byte and the marks of live records. One file operation may be made
-// to fail, fully or in part; a write cut short may then leave a trailing piece.
+// to fail, fully or in part; a write cut short may then leave a trailing piece
+// behind the records added, while a change of marks is all or nothing and
+// leaves no rollback journal behind.
 //
 // Input: a flags byte (bit 0: there is a register file; bit 1: an operation
 // fails, bit 2: in part), the register's length and the number of the
@@ -141,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StopConsole();
 
   FUZZ_CHECK(fs.OpenHandles() == 0, "%zu files left open", fs.OpenHandles());
+  // One failing operation never keeps a rollback journal: a write that
+  // fails is taken back and its journal removed by operations that work.
+  FUZZ_CHECK(!fs.Has(std::string(RegisterNameUtf8) + "-journal"), "a rollback journal is left");
   if (hasRegister || fs.Has(RegisterNameUtf8)) {
     FUZZ_CHECK(fs.Has(RegisterNameUtf8), "the register file is gone");
     CheckRegister(before, fs.At(RegisterNameUtf8),
