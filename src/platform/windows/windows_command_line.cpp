@@ -51,9 +51,9 @@ bool Encodable(UINT page, wchar_t c) {
 
 // Text in the code page that cmd's type, more and findstr read: the
 // console's output code page, or the system's OEM code page when the
-// program has no console. The quotes and dashes of the messages that the
-// code page lacks (code page 866 has none of them) become their ASCII
-// forms; any other character that it lacks becomes "?".
+// program has no console. The quotes, dashes and arrows of the messages
+// that the code page lacks (code page 866 has none of them) become their
+// ASCII forms; any other character that it lacks becomes "?".
 std::string InConsoleCodePage(const std::string& utf8) {
   UINT page = GetConsoleOutputCP();
   if (page == 0) page = GetOEMCP();
@@ -64,7 +64,8 @@ std::string InConsoleCodePage(const std::string& utf8) {
   };
   static constexpr Stand stands[] = {{L'\u00AB', L"\""}, {L'\u00BB', L"\""}, {L'\u201E', L"\""},
                                      {L'\u201C', L"\""}, {L'\u201D', L"\""}, {L'\u2014', L"-"},
-                                     {L'\u2013', L"-"},   {L'\u2026', L"..."}};
+                                     {L'\u2013', L"-"},   {L'\u2026', L"..."},
+                                     {L'\u2192', L"->"}};
   std::wstring wide = Wide(utf8);
   for (const Stand& stand : stands) {
     if (wide.find(stand.Char) == std::wstring::npos || Encodable(page, stand.Char)) continue;
