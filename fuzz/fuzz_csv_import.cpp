@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.RegisterPath = "first.dat";
   in.Input = "in.csv";
   in.Separator = separator;
-  in.Cp866 = cp866;
+  in.Encoding = cp866 ? TableEncoding::Cp866 : TableEncoding::Utf8;
+  in.New = true;
+  in.Duplicates = DuplicateRule::Allow;
   CommandIo io;
   int exit = ImportRegister(in, io);
   FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");

@@ -1,6 +1,7 @@
 #include "cli/argument_checks.h"
 
 #include "exchange/export_csv.h"
+#include "exchange/table_encoding.h"
 #include "exchange/make_report.h"
 
 namespace {
@@ -26,6 +27,24 @@ std::string EncodingProblem(const std::string& value) {
   std::string v = Lower(value);
   if (v == "utf-8" || v == "utf8" || v == "cp866") return "";
   return "кодировка — utf-8 или cp866";
+}
+
+std::string WrittenEncodingProblem(const std::string& value) {
+  TableEncoding e = TableEncoding::Auto;
+  if (ParseTableEncoding(value, e) && e != TableEncoding::Utf16) return "";
+  return "кодировка — utf-8, cp1251 или cp866";
+}
+
+std::string ReadEncodingProblem(const std::string& value) {
+  TableEncoding e = TableEncoding::Auto;
+  if (ParseTableEncoding(value, e)) return "";
+  return "кодировка — utf-8, utf-16, cp1251 или cp866";
+}
+
+TableEncoding EncodingOf(const std::string& value) {
+  TableEncoding e = TableEncoding::Auto;
+  ParseTableEncoding(value, e);
+  return e;
 }
 
 bool IsCp866Encoding(const std::string& value) {

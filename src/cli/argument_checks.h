@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "exchange/table_encoding.h"
+
 // Checks of option values that the parser cannot make by type. Each gives ""
 // when the value is good, else the reason in Russian.
 
@@ -14,6 +16,12 @@ std::string SeparatorProblem(const std::string& value);
 // "utf-8" or "cp866", in any case; "utf8" too.
 std::string EncodingProblem(const std::string& value);
 bool IsCp866Encoding(const std::string& value);
+// The encoding of a file that a command writes: utf-8, cp1251 or cp866.
+std::string WrittenEncodingProblem(const std::string& value);
+// The encoding of a table file that a command reads: utf-16 as well.
+std::string ReadEncodingProblem(const std::string& value);
+// The encoding that passed one of the two; Auto for "".
+TableEncoding EncodingOf(const std::string& value);
 // A record number: decimal digits, 0 to 65535.
 std::string RecordNumberProblem(const std::string& value);
 // A value of a numeric field, as a record number is written.

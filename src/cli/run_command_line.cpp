@@ -34,7 +34,7 @@ struct Arguments {
   std::string File = RegisterNameUtf8;
   bool Excel = false;
   std::string Separator;
-  std::string Encoding = "utf-8";
+  std::string Encoding;  // "": utf-8 for what is written, found from the file for what is read
   bool Deleted = false;
   bool Raw = false;
   std::string Output;
@@ -59,10 +59,17 @@ void AddSeparatorOption(CLI::App& app, Arguments& a, const std::string& otherwis
       ->check(ProblemCheck(SeparatorProblem));
 }
 
-void AddEncodingOption(CLI::App& app, Arguments& a) {
-  app.add_option("--encoding", a.Encoding, "кодировка: utf-8 (без него) или cp866")
-      ->option_text("utf-8|cp866")
-      ->check(ProblemCheck(EncodingProblem));
+void AddWrittenEncodingOption(CLI::App& app, Arguments& a) {
+  app.add_option("--encoding", a.Encoding, "кодировка: utf-8 (без него), cp1251\nили cp866")
+      ->option_text("utf-8|cp1251|cp866")
+      ->check(ProblemCheck(WrittenEncodingProblem));
+}
+
+void AddReadEncodingOption(CLI::App& app, Arguments& a) {
+  app.add_option("--encoding", a.Encoding,
+                 "кодировка файла; без него — по метке\nпорядка байтов или по тексту")
+      ->option_text("utf-8|utf-16|cp1251|cp866")
+      ->check(ProblemCheck(ReadEncodingProblem));
 }
 
 void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::string& what) {
@@ -95,7 +102,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFileOption(*exp, a);
   AddFlag(*exp, "--excel", a.Excel, "для электронной таблицы: UTF-8 с пометкой,\nпо которой она узнаёт кодировку, и «;»");
   AddSeparatorOption(*exp, a, "«,»");
-  AddEncodingOption(*exp, a);
+  AddWrittenEncodingOption(*exp, a);
   AddFlag(*exp, "--raw", a.Raw,
           "тексты как в базе, без апострофа перед\nначалом, похожим на формулу (=, +, -, @)");
   AddFlag(*exp, "--deleted", a.Deleted,
@@ -112,8 +119,8 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*imp, "--dry-run", a.DryRun, "только проверить файл, ничего не записывая");
   AddFlag(*imp, "--raw", a.Raw,
           "тексты как в файле: апостроф, который export\nставит перед формулой, не убирается");
-  AddSeparatorOption(*imp, a, "«,» или «;»\nпо строке заголовка");
-  AddEncodingOption(*imp, a);
+  AddSeparatorOption(*imp, a, "«,», «;» или табуляция\nпо строке заголовка");
+  AddReadEncodingOption(*imp, a);
   AddFlag(*imp, "--new", a.New, "начать новую базу, если файла базы нет");
   AddFlag(*imp, "--skip-duplicates", a.SkipDuplicates,
           "студентов, что уже есть в базе или выше\nв файле, пропустить, остальных добавить");
@@ -227,7 +234,8 @@ int Export(const Arguments& a, CommandIo& io) {
   options.Bom = a.Excel;
   // --excel means ';', but a separator given as well wins.
   options.Separator = !a.Separator.empty() ? a.Separator[0] : a.Excel ? ';' : ',';
-  options.Cp866 = IsCp866Encoding(a.Encoding);
+  options.Cp866 = EncodingOf(a.Encoding) == TableEncoding::Cp866;
+  options.Cp1251 = EncodingOf(a.Encoding) == TableEncoding::Cp1251;
   options.Deleted = a.Deleted;
   options.Raw = a.Raw;
   // Selected records only; in the register's order unless --sort is given.
@@ -244,7 +252,7 @@ int Import(const Arguments& a, CommandIo& io) {
   options.DryRun = a.DryRun;
   options.Raw = a.Raw;
   options.Separator = a.Separator.empty() ? 0 : a.Separator[0];
-  options.Cp866 = IsCp866Encoding(a.Encoding);
+  options.Encoding = EncodingOf(a.Encoding);
   options.New = a.New;
   options.Duplicates = a.SkipDuplicates    ? DuplicateRule::Skip
                        : a.AllowDuplicates ? DuplicateRule::Allow
@@ -388,8 +396,9 @@ int ParseAndRun(std::vector<std::string> args, WordStyle style, CommandIo& io) {
     return UsageError(app, *help, "не указано ни одного поля для изменения", io);
   if (a.SkipDuplicates && a.AllowDuplicates)
     return UsageError(app, *help, "--skip-duplicates и --allow-duplicates не сочетаются", io);
-  if (a.Excel && IsCp866Encoding(a.Encoding))
-    return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding cp866", io);
+  if (a.Excel && !a.Encoding.empty() && EncodingOf(a.Encoding) != TableEncoding::Utf8)
+    return UsageError(app, *help, "--excel пишет UTF-8 и не сочетается с --encoding " + a.Encoding,
+                      io);
   io.Kind = OutputOf(command);
   return Run(command, a, io);
 }

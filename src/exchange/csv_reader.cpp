@@ -148,7 +148,7 @@ char DetectSeparator(std::string_view data) {
   for (char c : data) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
-    if (c == ',' || c == ';') return c;
+    if (c == ',' || c == ';' || c == '\t') return c;
     if (c == '\n' || c == '\r') break;
   }
   return ',';

@@ -44,8 +44,8 @@ CsvStep NextCsvRow(CsvReader& r, std::vector<std::string_view>& cells, std::size
 // its line end may come next.
 void SkipEmptyLines(CsvReader& r, bool final);
 
-// The separator of a file whose first row is its header: the first comma or
-// semicolon outside quotation marks on it; a comma when there is none.
+// The separator of a file whose first row is its header: the first comma,
+// semicolon or tab outside quotation marks on it; a comma when there is none.
 char DetectSeparator(std::string_view data);
 
 // The lines that hold bytes which are not strict UTF-8, each once.

@@ -8,6 +8,7 @@
 #include "exchange/csv_cells.h"
 #include "exchange/csv_columns.h"
 #include "exchange/csv_reader.h"
+#include "exchange/table_encoding.h"
 #include "exchange/formula_guard.h"
 #include "os/stop_request.h"
 #include "register/register_access.h"
@@ -98,6 +99,15 @@ struct RowChecker {
   }
 };
 
+// The column that a header cell names (UTF-8 in name), ColumnCount for none.
+int ColumnNamed(std::string_view cell, bool cp866, std::string& name) {
+  name = Trimmed(cell);
+  if (cp866) name = Cp866ToUtf8(name);
+  int column = 0;
+  while (column < ColumnCount && ColumnName(column) != name) ++column;
+  return column;
+}
+
 // Problems go to problems, notes on columns that are not imported to io.
 bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, std::size_t line,
                  bool cp866, std::vector<int>& columnOf, std::vector<std::string>& problems,
@@ -112,10 +122,8 @@ bool CheckHeader(const std::vector<std::string_view>& cells, std::size_t count, 
     return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    std::string name(Trimmed(cells[i]));
-    if (cp866) name = Cp866ToUtf8(name);
-    int column = 0;
-    while (column < ColumnCount && ColumnName(column) != name) ++column;
+    std::string name;
+    int column = ColumnNamed(cells[i], cp866, name);
     if (column == ColumnCount) {
       problems.push_back(LineText(line) + ": неизвестный столбец " + Shown(cells[i], cp866));
       ok = false;
@@ -218,8 +226,8 @@ void ReportRow(std::string_view bytes, std::size_t line, bool cp866,
   if (!bad.empty()) {
     problems.clear();
     for (std::size_t at : bad)
-      problems.push_back(LineText(line + at - 1) +
-                         ": байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)");
+      problems.push_back(LineText(line + at - 1) + ": байты не в кодировке UTF-8 (" +
+                         EncodingHint(bytes) + ")");
   }
   for (std::string& p : problems) report.Add(std::move(p));
   problems.clear();
@@ -315,6 +323,20 @@ CsvOutcome CheckedRows(const CsvSource& source, const CsvRules& rules,
 }
 
 }  // namespace
+
+bool HeaderNamesKnown(std::string_view text, char separator, bool cp866) {
+  CsvReader reader;
+  reader.Data = text;
+  reader.Separator = separator != 0 ? separator : DetectSeparator(text);
+  std::vector<std::string_view> cells;
+  std::size_t count = 0, line = 0;
+  const char* problem = nullptr;
+  if (NextCsvRow(reader, cells, count, line, problem) != CsvStep::Row) return true;
+  std::string name;
+  for (std::size_t i = 0; i < count && i < cells.size(); ++i)
+    if (ColumnNamed(cells[i], cp866, name) == ColumnCount) return false;
+  return true;
+}
 
 CsvOutcome CsvRecords(const CsvSource& source, const CsvRules& rules,
                       std::vector<StudentRec>& records, std::vector<std::size_t>& lines,

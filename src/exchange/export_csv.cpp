@@ -10,33 +10,42 @@
 #include "exchange/csv_writer.h"
 #include "exchange/formula_guard.h"
 #include "exchange/register_records.h"
+#include "text/cp1251.h"
 #include "text/cp866.h"
 
 namespace {
 
 // The bytes each stored byte is written as: its screen glyph in UTF-8, so
-// that a text keeps every byte, or the byte itself in code page 866.
+// that a text keeps every byte, the byte itself in code page 866, or the
+// glyph in Windows-1251, "?" where that has none.
 struct CellBytes {
   struct Bytes {
     char Chars[3];
     std::uint8_t Size;
   };
   std::array<Bytes, 256> Of{};
-  explicit CellBytes(bool cp866) {
+  enum Encoding { Utf8, Cp866, Cp1251 };
+  explicit CellBytes(Encoding encoding) {
     for (int b = 0; b < 256; ++b) {
       std::string s;
-      if (cp866)
+      std::uint8_t in1251 = '?';
+      if (encoding == Cp866) {
         s += static_cast<char>(b);
-      else
+      } else if (encoding == Utf8) {
         AppendUtf8(s, Cp866Glyph(static_cast<std::uint8_t>(b)));
+      } else {
+        Cp1251FromUnicode(Cp866Glyph(static_cast<std::uint8_t>(b)), in1251);
+        s += static_cast<char>(in1251);
+      }
       Of[b].Size = static_cast<std::uint8_t>(s.size());
       std::memcpy(Of[b].Chars, s.data(), s.size());
     }
   }
 };
 
-const CellBytes utf8Bytes(false);
-const CellBytes cp866Bytes(true);
+const CellBytes utf8Bytes(CellBytes::Utf8);
+const CellBytes cp866Bytes(CellBytes::Cp866);
+const CellBytes cp1251Bytes(CellBytes::Cp1251);
 
 // Rows written straight into the file's bytes; a row is never longer than
 // Room, which Begin makes sure of. Each cell is followed by the separator,
@@ -55,12 +64,15 @@ struct RowWriter {
   char* P = nullptr;
 
   RowWriter(const ExportOptions& options, std::string& out)
-      : Options(options), Out(out), Written(options.Cp866 ? cp866Bytes : utf8Bytes) {
+      : Options(options),
+        Out(out),
+        Written(options.Cp866 ? cp866Bytes : options.Cp1251 ? cp1251Bytes : utf8Bytes) {
     for (int b = 0; b < 256; ++b) {
       const CellBytes::Bytes& w = Written.Of[b];
       Quotes[b] = CsvCellNeedsQuotes(std::string_view(w.Chars, w.Size), options.Separator);
       Guards[b] =
-          !options.Raw && StartsLikeFormula(std::string_view(w.Chars, w.Size), options.Cp866);
+          !options.Raw && StartsLikeFormula(std::string_view(w.Chars, w.Size),
+                                            options.Cp866 || options.Cp1251);
     }
   }
 
@@ -70,7 +82,9 @@ struct RowWriter {
   }
   // A name of the program (UTF-8) in the file's encoding.
   void PutName(const std::string& utf8) {
-    std::string cell = Options.Cp866 ? Utf8ToCp866(utf8) : utf8;
+    std::string cell = Options.Cp866    ? Utf8ToCp866(utf8)
+                       : Options.Cp1251 ? Utf8ToCp1251(utf8)
+                                        : utf8;
     P = WriteCsvCell(P, cell, Options.Separator);
     *P++ = Options.Separator;
   }
@@ -165,7 +179,7 @@ bool UsableSeparator(char c) {
 std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options) {
   std::string out(256 + count * (options.Cp866 ? 110 : 170), '\0');
   RowWriter row{options, out};
-  if (options.Bom && !options.Cp866) {
+  if (options.Bom && !options.Cp866 && !options.Cp1251) {
     std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
     row.Length = 3;
   }

@@ -14,6 +14,7 @@ struct ExportOptions {
   char Separator = ',';
   bool Bom = false;      // UTF-8 byte-order mark
   bool Cp866 = false;    // encoding cp866 instead of utf-8
+  bool Cp1251 = false;   // Windows-1251 instead of utf-8
   bool Deleted = false;  // deleted records too, with a first column «Удалена»
   bool Raw = false;  // texts as stored, without the apostrophe before one that looks like a formula
   RecordSelection Select = {};  // only the records that match

@@ -1,8 +1,12 @@
 #include "exchange/import_csv.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "exchange/export_csv.h"
 #include "exchange/import_duplicates.h"
 #include "exchange/register_records.h"
+#include "exchange/table_file.h"
 #include "os/file_layer.h"
 #include "os/stop_request.h"
 #include "register/io_message.h"
@@ -14,20 +18,41 @@ namespace {
 // A stop signal came before the records were in: none of them are.
 const std::string NothingAdded = std::string(StoppedMessage) + "; в базу ничего не добавлено";
 
-// The table file's records, read from the file as they are checked.
+// The table file's records, checked as they are read: a file in UTF-8 or
+// code page 866 straight from the file, one in another encoding decoded
+// first. table gets the file's start as read, for a refused header.
 CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
                        std::vector<StudentRec>& records, std::vector<std::size_t>& lines,
-                       std::size_t& stopLine, CommandIo& io) {
+                       std::size_t& stopLine, TableText& table, CommandIo& io) {
+  TableEncoding as = options.Encoding;
+  bool utf8 = false;
+  if (as == TableEncoding::Auto) {
+    if (!TableFileIsUtf8(options.Input, utf8, table.Text, io)) return CsvOutcome::ReadFailed;
+    if (utf8) as = TableEncoding::Utf8;
+  }
+  CsvRules rules;
+  rules.Separator = options.Separator;
+  rules.Raw = options.Raw;
+  rules.Room = room;
+  if (as != TableEncoding::Utf8 && as != TableEncoding::Cp866) {
+    if (!ReadTableFile(options.Input, as, table, io)) return CsvOutcome::ReadFailed;
+    rules.Cp866 = table.Cp866;
+    std::size_t at = 0;
+    CsvSource decoded = [&table, &at](char* into, std::size_t count, std::size_t& got) {
+      got = std::min(count, table.Text.size() - at);
+      std::memcpy(into, table.Text.data() + at, got);
+      at += got;
+      return true;
+    };
+    return CsvRecords(decoded, rules, records, lines, stopLine, io);
+  }
+  table.Read = as;
+  table.Cp866 = rules.Cp866 = as == TableEncoding::Cp866;
   FileHandle f;
   if (!FileOpenPath(options.Input, OpenMode::ReadOnly, f)) {
     io.Errors.push_back("не удалось открыть файл «" + options.Input + "»");
     return CsvOutcome::ReadFailed;
   }
-  CsvRules rules;
-  rules.Separator = options.Separator;
-  rules.Cp866 = options.Cp866;
-  rules.Raw = options.Raw;
-  rules.Room = room;
   CsvSource source = [&f](char* into, std::size_t count, std::size_t& got) {
     return FileRead(f, into, count, got);
   };
@@ -176,10 +201,12 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
   std::vector<StudentRec> records;
   std::vector<std::size_t> lines;
   std::size_t stopLine = 0;
-  switch (ReadRecords(options, room, records, lines, stopLine, io)) {
+  TableText table;
+  switch (ReadRecords(options, room, records, lines, stopLine, table, io)) {
     case CsvOutcome::Good:
       break;
     case CsvOutcome::Bad:
+      ExplainHeader(table, options.Separator, io);
       io.Errors.push_back("в файле «" + options.Input +
                           "» есть ошибки; в базу ничего не добавлено");
       return ExitProblems;

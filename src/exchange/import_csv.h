@@ -4,6 +4,7 @@
 
 #include "exchange/command_io.h"
 #include "exchange/csv_records.h"
+#include "exchange/table_encoding.h"
 #include "register/student_rec.h"
 
 // What import does with rows that bring a student it has already.
@@ -17,8 +18,8 @@ struct ImportOptions {
   std::string RegisterPath = RegisterNameUtf8;
   std::string Input;  // the CSV file's system path ("-" = standard input is not required)
   bool DryRun = false;
-  char Separator = 0;  // 0: detected from the header (',' or ';')
-  bool Cp866 = false;
+  char Separator = 0;  // 0: detected from the header (',', ';' or tab)
+  TableEncoding Encoding = TableEncoding::Auto;
   bool Raw = false;  // texts as they stand, an apostrophe before a formula's sign kept
   bool New = false;  // a missing register is made; without it a missing register is refused
   DuplicateRule Duplicates = DuplicateRule::Refuse;

@@ -117,6 +117,8 @@ TEST(CommandLine, TheDescriptionsOfACommandsHelpStartInOneColumn) {
     for (; (end = o.Io.Out.find('\n', from)) != std::string::npos; from = end + 1) {
       std::string line = o.Io.Out.substr(from, end - from);
       if (!line.starts_with("  ")) continue;
+      // An option too long for the column stands alone, its description below.
+      if (line.find("   ", 2) == std::string::npos && line.find("--encoding ") == 2) continue;
       ++lines;
       EXPECT_EQ(DescriptionColumn(line), 26u) << line;
     }
@@ -161,7 +163,18 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhatIsWrongAndHowToCall) {
       {{"import", "--separator", "\xD1\x8F", "a.csv"},
        separator,
        "использование: qorvan import [ПАРАМЕТРЫ] ФАЙЛ"},
-      {{"export", "--encoding", "koi8-r"}, "--encoding: кодировка — utf-8 или cp866", exportUsage},
+      {{"export", "--encoding", "koi8-r"},
+       "--encoding: кодировка — utf-8, cp1251 или cp866",
+       exportUsage},
+      {{"export", "--encoding", "utf-16"},
+       "--encoding: кодировка — utf-8, cp1251 или cp866",
+       exportUsage},
+      {{"import", "--encoding", "koi8-r", "a.csv"},
+       "--encoding: кодировка — utf-8, utf-16, cp1251 или cp866",
+       "использование: qorvan import [ПАРАМЕТРЫ] ФАЙЛ"},
+      {{"export", "--excel", "--encoding", "cp1251"},
+       "--excel пишет UTF-8 и не сочетается с --encoding cp1251",
+       exportUsage},
       {{"export", "--excel", "--encoding", "cp866"},
        "--excel пишет UTF-8 и не сочетается с --encoding cp866",
        exportUsage},

@@ -85,7 +85,7 @@ TEST(ImportRegister, ReadsCodePage866AndTheGlyphsOfControlBytes) {
   InMemoryFiles fs;
   fs.Memory.At(In) = Utf8ToCp866("Фамилия,Удалена,Адрес\r\nЁжиков,да,\"дом, кв.\"\r\n");
   ImportOptions cp866 = From();
-  cp866.Cp866 = true;
+  cp866.Encoding = TableEncoding::Cp866;
   CommandIo io;
   ASSERT_EQ(ImportRegister(cp866, io), ExitOk);
   EXPECT_EQ(Messages(io),
@@ -186,10 +186,10 @@ TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
       {"quote inside a cell", "Фамилия,Имя\r\nИванов,Ив\"ан\r\n",
        "строка 2: кавычка внутри ячейки, которая не взята в кавычки"},
       {"not UTF-8", "Фамилия\r\n\xC8\xE2\xE0\xED\xEE\xE2\r\nИванов\r\n\xD0\xB8\xC0\xAF\r\n",
-       "строка 2: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)\n"
-       "строка 4: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)"},
+       "строка 2: байты не в кодировке UTF-8 (похоже на Windows-1251: --encoding cp1251)\n"
+       "строка 4: байты не в кодировке UTF-8 (укажите кодировку: --encoding cp1251 или --encoding cp866)"},
       {"cut short", "Фамилия\r\nИванов\xD0",
-       "строка 2: байты не в кодировке UTF-8 (файл в коде 866? тогда --encoding cp866)"},
+       "строка 2: байты не в кодировке UTF-8 (укажите кодировку: --encoding cp1251 или --encoding cp866)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -198,7 +198,9 @@ TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
     const std::string before = fs.Memory.At(Reg);
     fs.Memory.At(In) = c.File;
     CommandIo io;
-    EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+    ImportOptions utf8 = From();
+    utf8.Encoding = TableEncoding::Utf8;
+    EXPECT_EQ(ImportRegister(utf8, io), ExitProblems);
     EXPECT_EQ(Messages(io),
               c.Message + "\nв файле «new.csv» есть ошибки; в базу ничего не добавлено\n");
     EXPECT_EQ(fs.Memory.At(Reg), before);

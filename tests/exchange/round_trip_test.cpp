@@ -78,7 +78,7 @@ TEST(RoundTrip, ExportImportExportGivesTheSameFile) {
             in.RegisterPath = "to.dat";
             in.Input = "first.csv";
             in.New = true;
-            in.Cp866 = cp866;
+            in.Encoding = cp866 ? TableEncoding::Cp866 : TableEncoding::Utf8;
             in.Raw = raw;
             in.Separator = separator == '\t' ? '\t' : 0;
             ASSERT_EQ(ImportRegister(in, io), ExitOk) << Messages(io);
