@@ -418,13 +418,26 @@ int RunCommand(const std::vector<std::string>& args, CommandIo& io, WordStyle st
   return ExitProblems;
 }
 
+// Standard output as a command writes it, in the form its kind of output needs.
+struct StandardOutput final : OutputSink {
+  explicit StandardOutput(const CommandIo& io) : Io(io) {}
+  const CommandIo& Io;
+  bool Write(std::string_view bytes) override {
+    SetOutputKind(Io.Kind);
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(std::cout);
+  }
+};
+
 int RunCommandLine(const std::vector<std::string>& args, WordStyle style) {
   CommandIo io;
+  StandardOutput out(io);
+  io.Sink = &out;
   int code = RunCommand(args, io, style);
   SetOutputKind(io.Kind);
   std::cout.write(io.Out.data(), static_cast<std::streamsize>(io.Out.size()));
   std::cout.flush();
-  if (!std::cout) {
+  if (!std::cout || io.SinkFailed) {
     io.Errors.push_back("не удалось записать стандартный вывод");
     if (code == ExitOk) code = ExitProblems;
   }

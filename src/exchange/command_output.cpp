@@ -13,15 +13,10 @@ bool OutputSpared(const std::string& output, const std::string& registerPath, Co
   return false;
 }
 
-int PutOutput(const std::string& output, std::string bytes, CommandIo& io) {
-  if (IsStandardOutput(output)) {
-    if (io.Out.empty())
-      io.Out = std::move(bytes);
-    else
-      io.Out += bytes;
-    return ExitOk;
-  }
-  switch (ReplaceFile(output, bytes)) {
+namespace {
+
+int Outcome(const std::string& output, ReplaceResult result, CommandIo& io) {
+  switch (result) {
     case ReplaceResult::Done:
       return ExitOk;
     case ReplaceResult::NotFlushed:
@@ -41,4 +36,41 @@ int PutOutput(const std::string& output, std::string bytes, CommandIo& io) {
   }
   io.Errors.push_back("не удалось записать файл «" + output + "»; он остался как был");
   return ExitProblems;
+}
+
+}  // namespace
+
+int PutOutput(const std::string& output, std::string bytes, CommandIo& io) {
+  if (IsStandardOutput(output)) {
+    if (io.Sink != nullptr) {
+      io.Put(bytes);
+    } else if (io.Out.empty()) {
+      io.Out = std::move(bytes);
+    } else {
+      io.Out += bytes;
+    }
+    return ExitOk;
+  }
+  return Outcome(output, ReplaceFile(output, bytes), io);
+}
+
+int BeginOutput(StreamedOutput& out, CommandIo& io) {
+  if (IsStandardOutput(out.Output)) return ExitOk;
+  return Outcome(out.Output, BeginReplacement(out.Output, out.File), io);
+}
+
+bool WriteOutput(StreamedOutput& out, std::string_view bytes, CommandIo& io) {
+  if (IsStandardOutput(out.Output)) return io.Put(bytes);
+  if (WriteReplacement(out.File, bytes.data(), bytes.size())) return true;
+  io.Errors.push_back("не удалось записать файл «" + out.Output + "»; он остался как был");
+  return false;
+}
+
+int FinishOutput(StreamedOutput& out, CommandIo& io) {
+  if (IsStandardOutput(out.Output)) return io.SinkFailed ? ExitProblems : ExitOk;
+  return Outcome(out.Output, FinishReplacement(out.File), io);
+}
+
+void AbandonOutput(StreamedOutput& out) {
+  if (!IsStandardOutput(out.Output)) AbandonReplacement(out.File);
 }

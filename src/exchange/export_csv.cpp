@@ -10,6 +10,8 @@
 #include "exchange/csv_writer.h"
 #include "exchange/formula_guard.h"
 #include "exchange/register_records.h"
+#include "os/stop_request.h"
+#include "register/register_access.h"
 #include "text/cp1251.h"
 #include "text/cp866.h"
 
@@ -176,23 +178,76 @@ bool UsableSeparator(char c) {
   return c == '\t' || (c >= ' ' && c < 127 && c != '"' && !digit);
 }
 
+namespace {
+
+// The table file made a few rows at a time: Take gives what was made since
+// the last Take, which stays good until the next row.
+class TableWriter {
+ public:
+  explicit TableWriter(const ExportOptions& options) : row_(options, bytes_) {}
+
+  void Header() {
+    const ExportOptions& options = row_.Options;
+    row_.Begin();
+    if (options.Bom && !options.Cp866 && !options.Cp1251) {
+      std::memcpy(row_.P, "\xEF\xBB\xBF", 3);
+      row_.Length = 3;
+      row_.Begin();
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+      if (options.Deleted || CsvColumns[c].Kind != CellKind::Deleted) row_.PutName(ColumnName(c));
+    }
+    row_.End();
+  }
+  // A deleted record only with Deleted.
+  void Record(const StudentRec& rec) {
+    if (row_.Options.Deleted || rec.Deleted == 0) PutRecord(row_, rec);
+  }
+  std::string_view Take() {
+    std::string_view made(bytes_.data(), row_.Length);
+    row_.Length = 0;
+    return made;
+  }
+
+ private:
+  std::string bytes_;
+  RowWriter row_;
+};
+
+// What reading the register and writing the table came to.
+int Written(bool read, bool written, StreamedOutput& out, CommandIo& io) {
+  if (read && written) return FinishOutput(out, io);
+  AbandonOutput(out);  // a stop, a failed read or write: the file stays as it was
+  return ExitProblems;
+}
+
+// Straight from the register to the output, a block of records at a time.
+int ExportInRegisterOrder(const ExportOptions& options, StreamedOutput& out, CommandIo& io) {
+  TableWriter table(options);
+  bool begun = false, written = true;
+  bool read = ReadRegisterBlocks(options.RegisterPath, io, IsStandardOutput(options.Output),
+                                 [&](const StudentRec* records, std::size_t count) {
+                                   if (!begun) {
+                                     // Once the register is open and locked: a missing one makes no
+                                     // file.
+                                     if (BeginOutput(out, io) != ExitOk) return written = false;
+                                     begun = true;
+                                     table.Header();
+                                   }
+                                   for (std::size_t i = 0; i < count; ++i) table.Record(records[i]);
+                                   return written = WriteOutput(out, table.Take(), io);
+                                 });
+  if (!begun) return ExitProblems;
+  return Written(read, written, out, io);
+}
+
+}  // namespace
+
 std::string RecordsCsv(const StudentRec* records, std::size_t count, const ExportOptions& options) {
-  std::string out(256 + count * (options.Cp866 ? 110 : 170), '\0');
-  RowWriter row{options, out};
-  if (options.Bom && !options.Cp866 && !options.Cp1251) {
-    std::memcpy(out.data(), "\xEF\xBB\xBF", 3);
-    row.Length = 3;
-  }
-  row.Begin();
-  for (int c = 0; c < ColumnCount; ++c) {
-    if (options.Deleted || CsvColumns[c].Kind != CellKind::Deleted) row.PutName(ColumnName(c));
-  }
-  row.End();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (options.Deleted || records[i].Deleted == 0) PutRecord(row, records[i]);
-  }
-  out.resize(row.Length);
-  return out;
+  TableWriter table(options);
+  table.Header();
+  for (std::size_t i = 0; i < count; ++i) table.Record(records[i]);
+  return std::string(table.Take());
 }
 
 int ExportRegister(const ExportOptions& options, CommandIo& io) {
@@ -201,15 +256,25 @@ int ExportRegister(const ExportOptions& options, CommandIo& io) {
     return ExitProblems;
   }
   if (!OutputSpared(options.Output, options.RegisterPath, io)) return ExitProblems;
+  StreamedOutput out;
+  out.Output = options.Output;
+  if (options.Order.empty() && Unselective(options.Select))
+    return ExportInRegisterOrder(options, out, io);
+  // A sort needs every record at hand; the table is still written a block at a time.
   std::vector<StudentRec> records;
   if (!ReadRegisterRecords(options.RegisterPath, records, io, IsStandardOutput(options.Output)))
     return ExitProblems;
-  if (options.Order.empty() && Unselective(options.Select))
-    return PutOutput(options.Output, RecordsCsv(records.data(), records.size(), options), io);
   std::vector<std::size_t> picks = SelectRecords(records, options.Select, options.Deleted);
   OrderRecords(records, picks, options.Order);
-  std::vector<StudentRec> chosen;
-  chosen.reserve(picks.size());
-  for (std::size_t i : picks) chosen.push_back(records[i]);
-  return PutOutput(options.Output, RecordsCsv(chosen.data(), chosen.size(), options), io);
+  if (BeginOutput(out, io) != ExitOk) return ExitProblems;
+  TableWriter table(options);
+  table.Header();
+  bool written = true;
+  for (std::size_t i = 0; i < picks.size() && written; ++i) {
+    table.Record(records[picks[i]]);
+    if ((i + 1) % RecordsPerRead == 0 || i + 1 == picks.size())
+      written = WriteOutput(out, table.Take(), io);
+  }
+  if (picks.empty()) written = WriteOutput(out, table.Take(), io);
+  return Written(!StopRequested(), written, out, io);
 }

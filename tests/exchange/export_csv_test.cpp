@@ -136,9 +136,9 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   ASSERT_EQ(kinds,
             (std::vector<std::string>{
                 "open qorvan.dat", "lock qorvan.dat", "open qorvan.dat-journal", "size qorvan.dat",
-                "seek qorvan.dat", "read qorvan.dat", "unlock qorvan.dat", "close qorvan.dat",
-                "status out.csv", "open TEMP", "write TEMP", "mode TEMP", "sync TEMP", "close TEMP",
-                "rename TEMP", "status out.csv", "syncdir out.csv"}));
+                "seek qorvan.dat", "status out.csv", "open TEMP", "write TEMP", "read qorvan.dat",
+                "write TEMP", "unlock qorvan.dat", "close qorvan.dat", "mode TEMP", "sync TEMP",
+                "close TEMP", "rename TEMP", "status out.csv", "syncdir out.csv"}));
   // A random name of a fixed length, another one each time.
   EXPECT_EQ(firstTemporary.size(), std::string(ReplacementPrefix).size() + 12);
   for (std::size_t k = 1; k <= kinds.size(); ++k) {
@@ -177,20 +177,22 @@ TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {
   }
 
   // A new file that cannot be written whole is not left behind, empty or in
-  // part, whichever of its operations fails (the 9th on: status, open,
-  // write, mode, sync, close and rename); no probe makes it first. Only the
-  // temporary file's open is made good, by the next name.
+  // part, whichever of its operations fails (the 6th on: status, open,
+  // write, the register's read, write, mode, sync, close and rename); no
+  // probe makes it first. Only the temporary file's open is made good, by
+  // the next name; a read cut short is read on, and the register's unlock
+  // and close do no harm.
   UseFiles again(fs.Memory);
   ExportOptions fresh;
   fresh.Output = "new.csv";
-  for (std::size_t k = 9; k <= 15; ++k) {
+  for (std::size_t k = 6; k <= 16; ++k) {
     FaultyFileSystem faulty;
     faulty.Below = &fs.Memory;
     faulty.FailAt = k;
     faulty.How = FaultyFileSystem::Fault::Partial;
     UseFiles use(faulty);
     CommandIo failed;
-    bool madeGood = k == 10;
+    bool madeGood = k == 7 || k == 9 || k == 11 || k == 12;
     EXPECT_EQ(ExportRegister(fresh, failed), madeGood ? ExitOk : ExitProblems) << k;
     EXPECT_EQ(fs.Memory.Has("new.csv"), madeGood) << k << " " << faulty.Log[k - 1].Kind;
     EXPECT_TRUE(NoTemporary(fs.Memory)) << k;

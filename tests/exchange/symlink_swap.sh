@@ -5,6 +5,7 @@
 # file the table's mode or its bytes. Run as root; the other user is 65534.
 set -uo pipefail
 QORVAN=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 TRIES=${2:-25}
 WORK=$(mktemp -d)
 ATTACKER_PID=
@@ -30,15 +31,7 @@ chmod 600 "$VICTIM"
 
 # A register of a few thousand records, so that each export takes a while.
 cd "$WORK/private" || exit 1
-: >qorvan.dat
-"$QORVAN" export >rows.csv || fail "export of an empty register"
-python3 - rows.csv <<'PY'
-import sys
-with open(sys.argv[1], "a", encoding="utf-8", newline="") as f:
-    for i in range(5000):
-        f.write(f",Фамилия{i},Имя,Отчество,2000,ул. Длинная {i},3,ЭК-1,2020,5,4,3,,,,,,,\r\n")
-PY
-"$QORVAN" import rows.csv >/dev/null 2>&1 || fail "import of the rows"
+bash "$HERE/make_register.sh" "$QORVAN" 5000 || fail "no register of 5000 records"
 
 TABLE=$WORK/shared/table.csv
 echo old >"$TABLE"
@@ -67,6 +60,10 @@ sleep 0.3
 successes=0
 exits=0
 for ((i = 1; i <= TRIES; i++)); do
+  # Each try on a table of root's own, whatever the last one left there.
+  rm -f "$TABLE"
+  echo old >"$TABLE"
+  chmod 644 "$TABLE"
   "$QORVAN" export "$TABLE" 2>/dev/null || exits=$((exits + 1))
   mode=$(stat -c %a "$VICTIM")
   if [[ $mode != 600 || $(cat "$VICTIM") != precious || $(stat -c %u "$VICTIM") != 0 ]]; then
