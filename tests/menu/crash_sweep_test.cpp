@@ -20,8 +20,8 @@
 #include "support/harness.h"
 #include "support/memory_files.h"
 #include "support/record_fixtures.h"
-#include "text/cp866.h"
 #include "support/scripted_console.h"
+#include "text/cp866.h"
 
 // Each command's main dialogue from the menu on a file system that loses its
 // power: run once to count its file operations, then once with the power
@@ -172,27 +172,57 @@ void CheckFile(const std::string& path, const std::optional<std::string>& before
         << "a torn record at " << at;
 }
 
-// The next command on a disk after the reboot, with the power on: a write
-// cut off is taken back, and its journal is gone.
-void CheckAfterNext(const Dialogue& d, const Disk& end, const Disk& disk) {
-  MemoryFileSystem after;
-  after.Contents = disk;
-  {
-    UseFiles use(after);
-    ScriptedConsole quiet;
-    quiet.KeepScreens = false;
-    StartConsole(quiet);
-    d.Next();
-    StopConsole();
-  }
+void RunNext(const Dialogue& d, FileSystem& fs) {
+  UseFiles use(fs);
+  ScriptedConsole quiet;
+  quiet.KeepScreens = false;
+  StartConsole(quiet);
+  d.Next();
+  StopConsole();
+}
+
+void CheckWhole(const Dialogue& d, const Disk& end, const Disk& now) {
   for (const std::string& path : d.WholeAfterNext) {
     SCOPED_TRACE(path + " after the next command");
-    std::optional<std::string> now = FileOn(after.Contents, path);
+    std::optional<std::string> after = FileOn(now, path);
     std::optional<std::string> before = FileOn(d.Before, path);
-    bool asBefore = now == before || (!before && now == std::string());
-    EXPECT_TRUE(asBefore || now == FileOn(end, path)) << "neither the old file nor the new one";
-    EXPECT_FALSE(after.Has(path + "-journal")) << "the journal is left";
+    bool asBefore = after == before || (!before && after == std::string());
+    ASSERT_TRUE(asBefore || after == FileOn(end, path)) << "neither the old file nor the new one";
+    ASSERT_FALSE(FileOn(now, path + "-journal")) << "the journal is left";
   }
+}
+
+// The next command on a disk after the reboot, with the power on: a write
+// cut off is taken back, and its journal is gone. Should the power go again
+// after any operation of that command, as it takes the write back, the
+// command after the next reboot still finds the old file or the new one.
+// Returns the disks checked after such a second cut.
+std::size_t CheckAfterNext(const Dialogue& d, const Disk& end, const Disk& disk) {
+  MemoryFileSystem after;
+  after.Contents = disk;
+  RunNext(d, after);
+  CheckWhole(d, end, after.Contents);
+  bool journal = false;
+  for (const std::string& path : d.WholeAfterNext)
+    journal = journal || FileOn(disk, path + "-journal");
+  if (!journal) return 0;
+  CrashFileSystem counting(disk);
+  RunNext(d, counting);
+  std::size_t checked = 0;
+  for (std::size_t cut = 0; cut < counting.Log.size(); ++cut) {
+    SCOPED_TRACE("the next command cut after " + std::to_string(cut) + " operations");
+    CrashFileSystem again(disk);
+    again.CutAfter = cut;
+    RunNext(d, again);
+    for (const Disk& rebooted : again.AfterReboot()) {
+      MemoryFileSystem last;
+      last.Contents = rebooted;
+      RunNext(d, last);
+      CheckWhole(d, end, last.Contents);
+      ++checked;
+    }
+  }
+  return checked;
 }
 
 // Failures so far in this test: a sweep stops at the first disk that fails.
@@ -206,7 +236,8 @@ struct Counts {
   std::size_t Disks = 0;
   std::size_t MostDisks = 0;
   std::size_t Capped = 0;
-  std::size_t Promised = 0;  // disks checked on which some change had been shown as done
+  std::size_t Promised = 0;   // disks checked on which some change had been shown as done
+  std::size_t SecondCut = 0;  // disks checked after a cut of the next command too
 };
 
 void Sweep(const Dialogue& d) {
@@ -273,15 +304,17 @@ void Sweep(const Dialogue& d) {
                     "");
         }
       }
-      if (d.Next) CheckAfterNext(d, end, disk);
+      if (d.Next) n.SecondCut += CheckAfterNext(d, end, disk);
       if (Failures() > failures) return;
     }
   }
   std::printf(
       "crash sweep, %s: %zu file operations, %zu cut points, %zu disks after reboot checked "
       "(at most %zu at one cut point, %zu cut points capped), %zu of them after a change was shown "
-      "done\n",
-      d.Name, n.Operations, n.CutPoints, n.Disks, n.MostDisks, n.Capped, n.Promised);
+      "done%s\n",
+      d.Name, n.Operations, n.CutPoints, n.Disks, n.MostDisks, n.Capped, n.Promised,
+      d.Next ? (", " + std::to_string(n.SecondCut) + " after a cut of the next command too").c_str()
+             : "");
 }
 
 std::string Records(std::size_t count, const std::string& tail = {}) {
@@ -450,11 +483,11 @@ TEST(CrashSweep, RegroupRecordsOnBothSidesOfASectorsEnd) {
   // The groups of records 4, 5 and 9 lie in sectors 0, 1 and 1.
   std::vector<StudentRec> records = NumberedRecords(9);
   for (std::size_t i : {3, 4, 8}) SetField(records[i].Group, Utf8ToCp866("ЭК-11"));
-  Dialogue d{"regroup", {{Register, RegisterBytes(records)}}, {}, {{AtPause, Register}}, {Register},
-             [] {
-               CommandIo io;
-               return Regroup({Register, "ЭК-11", "ЭК-21"}, io) == ExitOk;
-             }};
+  Dialogue d{
+      "regroup", {{Register, RegisterBytes(records)}}, {}, {{AtPause, Register}}, {Register}, [] {
+        CommandIo io;
+        return Regroup({Register, "ЭК-11", "ЭК-21"}, io) == ExitOk;
+      }};
   d.Next = ExportNext;
   d.WholeAfterNext = {Register};
   Sweep(d);
