@@ -147,6 +147,7 @@ void BM_ImportRegister(benchmark::State& state) {
   ImportOptions options;
   options.RegisterPath = f.Scratch;
   options.Input = f.Csv;
+  options.New = true;  // the scratch register goes before each round
   for (auto _ : state) {
     state.PauseTiming();
     ::unlink(f.Scratch.c_str());
