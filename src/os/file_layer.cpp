@@ -5,6 +5,17 @@
 namespace {
 
 FileSystem* current = nullptr;
+FileError lastError;
+
+// Keeps the cause of a failure the file system just answered.
+bool Failed() {
+  lastError = Files().LastError();
+  return false;
+}
+
+bool Checked(bool ok) {
+  return ok || Failed();
+}
 
 }  // namespace
 
@@ -26,17 +37,22 @@ bool FileOpen(const Text& name, OpenMode mode, FileHandle& f) {
 }
 
 bool FileOpenPath(const std::string& systemPath, OpenMode mode, FileHandle& f) {
-  f.Id = systemPath.empty() ? -1 : Files().Open(systemPath, mode);
-  return f.Id >= 0;
+  if (systemPath.empty()) {
+    f.Id = -1;
+    lastError = {FileCause::NotFound, 0};
+    return false;
+  }
+  f.Id = Files().Open(systemPath, mode);
+  return Checked(f.Id >= 0);
 }
 
 bool FileSize(FileHandle f, std::uint64_t& size) {
   size = 0;
-  return f.Id >= 0 && Files().Size(f.Id, size);
+  return f.Id >= 0 && Checked(Files().Size(f.Id, size));
 }
 
 bool FileSeek(FileHandle f, std::uint64_t offset) {
-  return f.Id >= 0 && Files().Seek(f.Id, offset);
+  return f.Id >= 0 && Checked(Files().Seek(f.Id, offset));
 }
 
 bool FileRead(FileHandle f, void* buffer, std::size_t count, std::size_t& got) {
@@ -45,7 +61,7 @@ bool FileRead(FileHandle f, void* buffer, std::size_t count, std::size_t& got) {
   auto* p = static_cast<unsigned char*>(buffer);
   while (got < count) {
     long n = Files().Read(f.Id, p + got, count - got);
-    if (n < 0) return false;
+    if (n < 0) return Failed();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -58,19 +74,23 @@ bool FileWrite(FileHandle f, const void* buffer, std::size_t count) {
   std::size_t put = 0;
   while (put < count) {
     long n = Files().Write(f.Id, p + put, count - put);
-    if (n <= 0) return false;
+    if (n < 0) return Failed();
+    if (n == 0) {
+      lastError = {FileCause::Other, 0};  // nothing moved, and the system said nothing
+      return false;
+    }
     put += static_cast<std::size_t>(n);
   }
   return true;
 }
 
 bool FileTruncate(FileHandle f, std::uint64_t size) {
-  return f.Id >= 0 && Files().Truncate(f.Id, size);
+  return f.Id >= 0 && Checked(Files().Truncate(f.Id, size));
 }
 
 bool FileClose(FileHandle& f) {
   if (f.Id < 0) return false;
-  bool ok = Files().Close(f.Id);
+  bool ok = Checked(Files().Close(f.Id));
   f.Id = -1;
   return ok;
 }
@@ -84,15 +104,18 @@ bool FileSameAsPath(const std::string& a, const std::string& b) {
 }
 
 LockResult FileLock(FileHandle f, bool exclusive) {
-  return f.Id >= 0 ? Files().Lock(f.Id, exclusive) : LockResult::Failed;
+  if (f.Id < 0) return LockResult::Failed;
+  LockResult r = Files().Lock(f.Id, exclusive);
+  if (r == LockResult::Failed) Failed();
+  return r;
 }
 
 bool FileUnlock(FileHandle f) {
-  return f.Id >= 0 && Files().Unlock(f.Id);
+  return f.Id >= 0 && Checked(Files().Unlock(f.Id));
 }
 
 bool FileSync(FileHandle f) {
-  return f.Id >= 0 && Files().Sync(f.Id);
+  return f.Id >= 0 && Checked(Files().Sync(f.Id));
 }
 
 bool FileSyncDirectory(const Text& name) {
@@ -100,15 +123,15 @@ bool FileSyncDirectory(const Text& name) {
 }
 
 bool FileSyncDirectoryPath(const std::string& systemPath) {
-  return !systemPath.empty() && Files().SyncDirectory(systemPath);
+  return !systemPath.empty() && Checked(Files().SyncDirectory(systemPath));
 }
 
 bool FileRenamePath(const std::string& from, const std::string& to) {
-  return !from.empty() && !to.empty() && Files().Rename(from, to);
+  return !from.empty() && !to.empty() && Checked(Files().Rename(from, to));
 }
 
 bool FileRemovePath(const std::string& systemPath) {
-  return !systemPath.empty() && Files().Remove(systemPath);
+  return !systemPath.empty() && Checked(Files().Remove(systemPath));
 }
 
 void FilePause(int milliseconds) {
@@ -139,4 +162,12 @@ bool FileSetMode(FileHandle f, unsigned mode) {
 
 unsigned FileNewMode() {
   return Files().NewFileMode();
+}
+
+FileError LastFileError() {
+  return lastError;
+}
+
+void KeepFileError(FileError error) {
+  lastError = error;
 }

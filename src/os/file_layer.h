@@ -35,6 +35,28 @@ struct PathStatus {
   FileId Id;          // of the name itself
 };
 
+// Why a file operation failed, in words both systems share. Code is the
+// system's own number (errno, or GetLastError on Windows), which is all that
+// Other can tell.
+enum class FileCause {
+  None,
+  NotFound,
+  Exists,
+  NoPermission,
+  ReadOnly,  // a file system, disk or handle that may only be read
+  NoSpace,
+  TooLarge,
+  NameTooLong,
+  IsFolder,
+  NotRegular,        // a pipe, a device
+  SharingViolation,  // another program holds the file open (Windows)
+  Other,
+};
+struct FileError {
+  FileCause Cause = FileCause::None;
+  long Code = 0;
+};
+
 // The seam below the file layer: the operating system's calls by default; tests put
 // in a file system that fails any chosen operation, the fuzzer one in memory.
 // Only regular files are opened: a pipe or a device gives -1.
@@ -85,6 +107,8 @@ struct FileSystem {
   virtual bool SetMode(int, unsigned) { return true; }
   // The bits a file newly made by the user gets: 0666 less the umask.
   virtual unsigned NewFileMode() { return 0644; }
+  // Why the latest operation that answered failure failed, asked right after it.
+  virtual FileError LastError() { return {FileCause::Other, 0}; }
 };
 
 // The operating system's file system: the POSIX calls, or in the Windows
@@ -136,3 +160,9 @@ bool FileStatusPath(const std::string& systemPath, PathStatus& status);
 bool FileResolvePath(const std::string& systemPath, std::string& resolved);
 bool FileSetMode(FileHandle f, unsigned mode);
 unsigned FileNewMode();
+// Why the latest operation above that failed did so (a lock that is busy is
+// no failure).
+FileError LastFileError();
+// Puts back a cause taken earlier, so that the cleaning up after a failure
+// does not hide it; with no cause it is forgotten.
+void KeepFileError(FileError error = {});

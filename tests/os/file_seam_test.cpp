@@ -18,6 +18,7 @@
 #include "support/faulty_files.h"
 #include "support/harness.h"
 #include "support/memory_files.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -164,6 +165,63 @@ TEST(PosixFiles, OnlyRegularFilesOpenAndNothingBlocks) {
   EXPECT_TRUE(fs.SyncDirectory(dir.Path() + "/plain"));
 }
 
+// Each refusal of the system comes to the file layer with its cause.
+TEST(PosixFiles, EachFailureNamesItsCause) {
+  TempDir dir;
+  OpenForEveryone(dir.Path().c_str());
+  UseFiles use(PosixFileSystem());
+  ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_directory("closed");
+  WriteFileBytes("plain", "abc");
+  WriteFileBytes("locked", "abc");
+  ASSERT_EQ(::chmod("locked", 0444), 0);
+  ASSERT_EQ(::chmod("closed", 0555), 0);
+  struct Case {
+    std::string Path;
+    OpenMode Mode;
+    FileCause Cause;
+  };
+  const std::vector<Case> cases = {
+      {"missing", OpenMode::ReadWrite, FileCause::NotFound},
+      {"missing-folder/x", OpenMode::CreateKeep, FileCause::NotFound},
+      {"plain/x", OpenMode::ReadOnly, FileCause::NotFound},
+      {"folder", OpenMode::ReadWrite, FileCause::IsFolder},
+      {"folder", OpenMode::ReadOnly, FileCause::IsFolder},
+      {"pipe", OpenMode::ReadWrite, FileCause::NotRegular},
+      {"/dev/null", OpenMode::ReadOnly, FileCause::NotRegular},
+      {"plain", OpenMode::CreateNew, FileCause::Exists},
+      {std::string(300, 'n'), OpenMode::CreateKeep, FileCause::NameTooLong},
+  };
+  auto causes = [&](const std::vector<Case>& all) {
+    bool ok = true;
+    for (const Case& c : all) {
+      FileHandle f;
+      KeepFileError();
+      bool opened = FileOpenPath(c.Path, c.Mode, f);
+      if (opened) FileClose(f);
+      ok = ok && !opened && LastFileError().Cause == c.Cause;
+      EXPECT_FALSE(opened) << c.Path;
+      EXPECT_EQ(static_cast<int>(LastFileError().Cause), static_cast<int>(c.Cause)) << c.Path;
+    }
+    return ok;
+  };
+  causes(cases);
+  // Refused to an ordinary user: a file and a folder that may only be read.
+  EXPECT_TRUE(AsUnprivileged([&] {
+    return causes({{"locked", OpenMode::ReadWrite, FileCause::NoPermission},
+                   {"closed/new", OpenMode::CreateKeep, FileCause::NoPermission}});
+  }));
+  // A write through a handle opened to read.
+  FileHandle f;
+  ASSERT_TRUE(FileOpenPath("plain", OpenMode::ReadOnly, f));
+  EXPECT_FALSE(FileWrite(f, "x", 1));
+  EXPECT_EQ(LastFileError().Cause, FileCause::ReadOnly);
+  EXPECT_EQ(LastFileError().Code, EBADF);
+  FileClose(f);
+  ::chmod("closed", 0755);
+}
+
 // With the file-size limit passed the write fails, and the program lives on.
 TEST(PosixFiles, AWritePastTheFileSizeLimitFailsInsteadOfKilling) {
   TempDir dir;
@@ -180,8 +238,9 @@ TEST(PosixFiles, AWritePastTheFileSizeLimitFailsInsteadOfKilling) {
     std::string bytes(2000, 'x');
     bool wrote = FileWrite(f, bytes.data(), bytes.size());
     int error = errno;
+    FileError cause = LastFileError();
     FileClose(f);
-    ::_exit(!wrote && error == EFBIG ? 0 : 5);
+    ::_exit(!wrote && error == EFBIG && cause.Cause == FileCause::TooLarge ? 0 : 5);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

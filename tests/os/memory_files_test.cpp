@@ -57,9 +57,17 @@ TEST(MemoryFiles, AFileCannotOutgrowItsLimit) {
   ASSERT_TRUE(FileOpen("big", OpenMode::CreateTruncate, f));
   ASSERT_TRUE(FileSeek(f, MemoryFileSystem::MaxFileSize));
   EXPECT_FALSE(FileWrite(f, "x", 1));
+  EXPECT_EQ(LastFileError().Cause, FileCause::NoSpace);  // as a full disk
   EXPECT_FALSE(FileTruncate(f, MemoryFileSystem::MaxFileSize + 1));
   FileClose(f);
   EXPECT_TRUE(fs.At("big").empty());
+  // The other refusals name their causes as the systems do.
+  EXPECT_FALSE(FileOpenPath("missing", OpenMode::ReadOnly, f));
+  EXPECT_EQ(LastFileError().Cause, FileCause::NotFound);
+  EXPECT_FALSE(FileOpenPath("big", OpenMode::CreateNew, f));
+  EXPECT_EQ(LastFileError().Cause, FileCause::Exists);
+  EXPECT_FALSE(FileOpenPath("folder/", OpenMode::CreateKeep, f));
+  EXPECT_EQ(LastFileError().Cause, FileCause::IsFolder);
 }
 
 }  // namespace

@@ -5,11 +5,18 @@ bool FaultyFileSystem::Hit(const char* kind, int handle, const std::string& path
   if (p.empty() && handle >= 0 && static_cast<std::size_t>(handle) < paths_.size())
     p = paths_[handle];
   Log.push_back({kind, p});
-  return FailAt != 0 && Log.size() == FailAt;
+  injected_ = (FailAt != 0 && Log.size() == FailAt) || (FailAlso != 0 && Log.size() == FailAlso);
+  injectedCause_ = Cause;
+  return injected_;
 }
 
 int FaultyFileSystem::Open(const std::string& path, OpenMode mode) {
   if (Hit("open", -1, path)) return -1;
+  if (WriteProtected && mode != OpenMode::ReadOnly) {
+    injected_ = true;
+    injectedCause_ = {FileCause::NoPermission, 13};
+    return -1;
+  }
   int h = Base().Open(path, mode);
   if (h >= 0) {
     if (paths_.size() <= static_cast<std::size_t>(h))

@@ -22,6 +22,7 @@ struct FaultyFileSystem final : FileSystem {
   };
 
   std::size_t FailAt = 0;       // 0: nothing fails
+  std::size_t FailAlso = 0;     // a second operation that fails, 0 for none
   FileSystem* Below = nullptr;  // null: the real file system
   Fault How = Fault::Fail;
   std::vector<Op> Log;
@@ -30,6 +31,11 @@ struct FaultyFileSystem final : FileSystem {
   // the file system refuses locks); BusyTries makes only the first so many
   // lock tries answer Busy.
   LockResult LockAnswer = LockResult::Locked;
+  // What the failure made to happen answers as its cause.
+  FileError Cause{FileCause::Other, 5};
+  // Every open for writing (or creating) fails as on a file or folder that
+  // may only be read: NoPermission.
+  bool WriteProtected = false;
   std::size_t BusyTries = 0;
   long PausedMilliseconds = 0;
 
@@ -60,6 +66,7 @@ struct FaultyFileSystem final : FileSystem {
   unsigned NewFileMode() override { return Base().NewFileMode(); }
   bool Status(const std::string& path, PathStatus& status) override;
   bool SetMode(int h, unsigned mode) override;
+  FileError LastError() override { return injected_ ? injectedCause_ : Base().LastError(); }
   // How many operations of a kind were made.
   std::size_t Count(const std::string& kind) const;
 
@@ -67,6 +74,8 @@ struct FaultyFileSystem final : FileSystem {
   FileSystem& Base() { return Below != nullptr ? *Below : SystemFileSystem(); }
   bool Hit(const char* kind, int handle, const std::string& path = {});
   std::vector<std::string> paths_;  // by handle
+  bool injected_ = false;  // whether the latest operation failed here
+  FileError injectedCause_;
 };
 
 // Puts a file system in place for the life of the object.

@@ -15,11 +15,11 @@ std::size_t MemoryFileSystem::OpenHandles() const {
 
 int MemoryFileSystem::Open(const std::string& path, OpenMode mode) {
   std::string name = Normalise(path);
-  if (!NamesAFile(name)) return -1;
+  if (!NamesAFile(name)) return Fail(FileCause::IsFolder, -1);
   auto it = Contents.find(name);
-  if (it != Contents.end() && !OpensExisting(mode)) return -1;
+  if (it != Contents.end() && !OpensExisting(mode)) return Fail(FileCause::Exists, -1);
   if (it == Contents.end()) {
-    if (!OpensMissing(mode)) return -1;
+    if (!OpensMissing(mode)) return Fail(FileCause::NotFound, -1);
     it = Contents.emplace(name, std::string()).first;
   }
   if (mode == OpenMode::CreateTruncate) it->second.clear();
@@ -53,7 +53,9 @@ long MemoryFileSystem::Read(int h, void* buffer, std::size_t count) {
 
 long MemoryFileSystem::Write(int h, const void* buffer, std::size_t count) {
   Handle* f = Find(h);
-  if (f == nullptr || !f->Writable || f->Pos + count > MaxFileSize) return -1;
+  if (f == nullptr) return Fail(FileCause::Other, -1L);
+  if (!f->Writable) return Fail(FileCause::ReadOnly, -1L);  // EBADF
+  if (f->Pos + count > MaxFileSize) return Fail(FileCause::NoSpace, -1L);
   std::string& bytes = Contents[f->On];
   if (bytes.size() < f->Pos + count) bytes.resize(f->Pos + count, '\0');
   std::memcpy(bytes.data() + f->Pos, buffer, count);

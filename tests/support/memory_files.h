@@ -50,8 +50,16 @@ struct MemoryFileSystem final : FileSystem {
   std::string StandardOutput;
   bool OutputIdentity(FileId& id) override;
   bool Status(const std::string& path, PathStatus& status) override;
+  FileError LastError() override { return last_; }
 
  private:
+  // The cause of a failure, kept for LastError; answers the failure.
+  template <typename T>
+  T Fail(FileCause cause, T answer) {
+    last_ = {cause, 0};
+    return answer;
+  }
+  FileError last_;
   using Handles = FileHandles<std::string>;  // on a normalised path
   using Handle = Handles::Handle;
   Handle* Find(int h) { return handles_.Find(h); }

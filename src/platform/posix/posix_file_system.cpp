@@ -48,6 +48,36 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+FileError FromErrno(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+      return {FileCause::NotFound, e};
+    case EEXIST:
+      return {FileCause::Exists, e};
+    case EACCES:
+    case EPERM:
+      return {FileCause::NoPermission, e};
+    case EROFS:
+    case EBADF:  // a write on a handle opened for reading
+      return {FileCause::ReadOnly, e};
+    case ENOSPC:
+    case EDQUOT:
+      return {FileCause::NoSpace, e};
+    case EFBIG:
+      return {FileCause::TooLarge, e};
+    case ENAMETOOLONG:
+      return {FileCause::NameTooLong, e};
+    case EISDIR:
+      return {FileCause::IsFolder, e};
+    case ENXIO:
+    case ENODEV:
+      return {FileCause::NotRegular, e};
+    default:
+      return {FileCause::Other, e};
+  }
+}
+
 struct Posix final : FileSystem {
   Posix() {
     // A write past the file-size limit then fails with EFBIG like a full
@@ -77,14 +107,18 @@ struct Posix final : FileSystem {
     if (fd < 0 && errno == EWOULDBLOCK)
       fd = Retried([&] { return calls.Open(path.c_str(), flags & ~O_NONBLOCK, bits); });
     if (fd < 0) return -1;
-    struct stat st;
+    struct stat st {};
     int status = calls.GetFlags(fd);
+    bool stated = calls.Fstat(fd, &st) == 0;
     bool usable =
-        calls.Fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && status >= 0 &&
+        stated && S_ISREG(st.st_mode) && status >= 0 &&
         calls.SetFlags(fd, status & ~O_NONBLOCK) == 0 &&
         (mode != OpenMode::CreateTruncate || Retried([&] { return calls.Ftruncate(fd, 0); }) == 0);
     if (!usable) {
+      // A folder or a pipe opens for reading, and is named for what it is.
+      int cause = !stated || S_ISREG(st.st_mode) ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
       calls.Close(fd);
+      errno = cause;
       return -1;
     }
     return fd;
@@ -176,6 +210,8 @@ struct Posix final : FileSystem {
     ::umask(mask);
     return 0666u & ~static_cast<unsigned>(mask);
   }
+  // errno is the cause: the file layer asks before any other call is made.
+  FileError LastError() override { return FromErrno(errno); }
   void Pause(int milliseconds) override {
     struct timespec wait {};
     wait.tv_sec = milliseconds / 1000;

@@ -45,6 +45,39 @@ int FromHandle(HANDLE h) { return static_cast<int>(reinterpret_cast<INT_PTR>(h))
 // they show here.
 constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 2);
 
+FileError FromWindowsError(DWORD e) {
+  long code = static_cast<long>(e);
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return {FileCause::NotFound, code};
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return {FileCause::Exists, code};
+    case ERROR_ACCESS_DENIED:
+      return {FileCause::NoPermission, code};
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_READ_ONLY:
+      return {FileCause::ReadOnly, code};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return {FileCause::NoSpace, code};
+    case ERROR_FILE_TOO_LARGE:
+      return {FileCause::TooLarge, code};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {FileCause::NameTooLong, code};
+    case ERROR_DIRECTORY:
+      return {FileCause::IsFolder, code};
+    case ERROR_BAD_FILE_TYPE:
+      return {FileCause::NotRegular, code};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return {FileCause::SharingViolation, code};
+    default:
+      return {FileCause::Other, code};
+  }
+}
+
 struct Windows final : FileSystem {
   // The lock each opening holds: Windows' locks neither convert between
   // shared and exclusive nor replace one another, as the seam's do.
@@ -56,7 +89,10 @@ struct Windows final : FileSystem {
 
   int Open(const std::string& path, OpenMode mode) override {
     std::wstring name = Wide(path);
-    if (name.empty()) return -1;
+    if (name.empty()) {
+      ::SetLastError(ERROR_INVALID_NAME);
+      return -1;
+    }
     // Other openings may read, write, rename and delete, as on Linux.
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     bool existing = mode == OpenMode::ReadWrite || mode == OpenMode::ReadOnly;
@@ -66,15 +102,29 @@ struct Windows final : FileSystem {
     DWORD access = mode == OpenMode::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     HANDLE h = ::CreateFileW(name.c_str(), access, share, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return -1;
+    if (h == INVALID_HANDLE_VALUE) {
+      // A folder is refused as access denied: it is named for what it is.
+      DWORD cause = ::GetLastError();
+      if (cause == ERROR_ACCESS_DENIED) {
+        DWORD attributes = ::GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+          cause = ERROR_DIRECTORY;
+      }
+      ::SetLastError(cause);
+      return -1;
+    }
     // Only files on a disk: no console, pipe or device such as NUL, and
     // emptied only once known to be one.
-    BY_HANDLE_FILE_INFORMATION info;
+    BY_HANDLE_FILE_INFORMATION info{};
     bool usable = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) != 0 &&
                   (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
                   (mode != OpenMode::CreateTruncate || SetEnd(h, 0)) && FromHandle(h) >= 0;
     if (!usable) {
+      DWORD cause = ::GetFileType(h) != FILE_TYPE_DISK ? ERROR_BAD_FILE_TYPE
+                    : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ERROR_DIRECTORY
+                                                                              : ::GetLastError();
       ::CloseHandle(h);
+      ::SetLastError(cause);
       return -1;
     }
     ++Opened;
@@ -170,6 +220,8 @@ struct Windows final : FileSystem {
     std::wstring name = Wide(path);
     return !name.empty() && ::DeleteFileW(name.c_str()) != 0;
   }
+  // The cause the latest call left: the file layer asks before any other call is made.
+  FileError LastError() override { return FromWindowsError(::GetLastError()); }
   void Pause(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds)); }
   bool Identity(int h, FileId& id) override { return IdOf(ToHandle(h), id); }
   bool OutputIdentity(FileId& id) override {
