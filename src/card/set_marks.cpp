@@ -26,7 +26,7 @@ void EditMarksAt(RecordPos pos, std::uint16_t number) {
   std::vector<MarkEntry> entered;
   MarksDialog(rec, entered);
   if (!OpenRegister()) {
-    WriteIoErrorLine();
+    WriteFailureLine(OpenFailure());
     return;
   }
   RegisterStatus status = ChangeRecordAt(pos, number, offsetof(StudentRec, Marks), sizeof rec.Marks,
@@ -36,7 +36,11 @@ void EditMarksAt(RecordPos pos, std::uint16_t number) {
                                          });
   bool closed = CloseRegister();
   if (status == RegisterStatus::Done && !closed) status = RegisterStatus::Failed;
-  if (status != RegisterStatus::Done) WriteFailureLine(status);
+  // Marks written but not flushed may be on the disk.
+  if (status == RegisterStatus::Uncertain)
+    WriteMessageLine("Ошибка ввода-вывода; оценки, возможно, записаны");
+  else if (status != RegisterStatus::Done)
+    WriteFailureLine(status);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "exchange/show_record.h"
 #include "exchange/undelete_record.h"
 #include "os/file_exists.h"
+#include "os/file_layer.h"
 #include "os/output_kind.h"
 #include "register/student_rec.h"
 #include "text/cp866.h"
@@ -39,6 +40,7 @@ struct Arguments {
   bool Raw = false;
   std::string Output;
   bool DryRun = false;
+  bool Force = false;
   std::string Input;
   std::string Number;
   SelectionArguments Select;
@@ -74,6 +76,11 @@ void AddReadEncodingOption(CLI::App& app, Arguments& a) {
 
 void AddFlag(CLI::App& app, const std::string& name, bool& value, const std::string& what) {
   app.add_flag(name, value, what)->disable_flag_override();
+}
+
+// A command that writes refuses a register whose records fail the format checks.
+void AddForceFlag(CLI::App& app, Arguments& a) {
+  AddFlag(app, "--force", a.Force, "писать и в файл, который не похож\nна файл базы");
 }
 
 void DefineCommands(CLI::App& app, Arguments& a) {
@@ -119,6 +126,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*imp, "--dry-run", a.DryRun, "только проверить файл, ничего не записывая");
   AddFlag(*imp, "--raw", a.Raw,
           "тексты как в файле: апостроф, который export\nставит перед формулой, не убирается");
+  AddForceFlag(*imp, a);
   AddSeparatorOption(*imp, a, "«,», «;» или табуляция\nпо строке заголовка");
   AddReadEncodingOption(*imp, a);
   AddFlag(*imp, "--new", a.New, "начать новую базу, если файла базы нет");
@@ -136,6 +144,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   CLI::App* und = app.add_subcommand(
       "undelete", "вернуть удалённую запись с номером НОМЕР\nи показать её строку таблицы");
   AddFileOption(*und, a);
+  AddForceFlag(*und, a);
   und->add_option("НОМЕР", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
@@ -251,6 +260,7 @@ int Import(const Arguments& a, CommandIo& io) {
   options.Input = a.Input;
   options.DryRun = a.DryRun;
   options.Raw = a.Raw;
+  options.Force = a.Force;
   options.Separator = a.Separator.empty() ? 0 : a.Separator[0];
   options.Encoding = EncodingOf(a.Encoding);
   options.New = a.New;
@@ -328,7 +338,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "edit") return Edit(command, a, io);
   if (name == "report") return Report(a, io);
   if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun}, io);
-  return UndeleteRecord(a.File, RecordNumberValue(a.Number), io);
+  return UndeleteRecord(a.File, RecordNumberValue(a.Number), a.Force, io);
 }
 
 bool IsSlashOption(const std::string& word) {
@@ -406,6 +416,8 @@ int ParseAndRun(std::vector<std::string> args, WordStyle style, CommandIo& io) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, CommandIo& io, WordStyle style) {
+  // A cause left by an earlier command in the same process is not this one's.
+  KeepFileError();
   // The parser reports usage errors by throwing; nothing thrown leaves here.
   try {
     return ParseAndRun(args, style, io);

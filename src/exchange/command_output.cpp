@@ -1,5 +1,6 @@
 #include "exchange/command_output.h"
 
+#include "exchange/file_error_text.h"
 #include "exchange/replace_file.h"
 #include "os/file_layer.h"
 
@@ -15,7 +16,8 @@ bool OutputSpared(const std::string& output, const std::string& registerPath, Co
 
 namespace {
 
-int Outcome(const std::string& output, ReplaceResult result, CommandIo& io) {
+// existed: whether there was a file at output to stay as it was.
+int Outcome(const std::string& output, ReplaceResult result, bool existed, CommandIo& io) {
   switch (result) {
     case ReplaceResult::Done:
       return ExitOk;
@@ -34,7 +36,8 @@ int Outcome(const std::string& output, ReplaceResult result, CommandIo& io) {
     case ReplaceResult::Failed:
       break;
   }
-  io.Errors.push_back("не удалось записать файл «" + output + "»; он остался как был");
+  io.Errors.push_back(WithFileCause("не удалось записать файл «" + output + "»") +
+                      (existed ? "; он остался как был" : ""));
   return ExitProblems;
 }
 
@@ -51,24 +54,30 @@ int PutOutput(const std::string& output, std::string bytes, CommandIo& io) {
     }
     return ExitOk;
   }
-  return Outcome(output, ReplaceFile(output, bytes), io);
+  bool existed = false;
+  ReplaceResult result = ReplaceFile(output, bytes, &existed);
+  return Outcome(output, result, existed, io);
 }
 
 int BeginOutput(StreamedOutput& out, CommandIo& io) {
   if (IsStandardOutput(out.Output)) return ExitOk;
-  return Outcome(out.Output, BeginReplacement(out.Output, out.File), io);
+  ReplaceResult result = BeginReplacement(out.Output, out.File);
+  return Outcome(out.Output, result, out.File.Existed, io);
 }
 
 bool WriteOutput(StreamedOutput& out, std::string_view bytes, CommandIo& io) {
   if (IsStandardOutput(out.Output)) return io.Put(bytes);
   if (WriteReplacement(out.File, bytes.data(), bytes.size())) return true;
-  io.Errors.push_back("не удалось записать файл «" + out.Output + "»; он остался как был");
+  io.Errors.push_back(WithFileCause("не удалось записать файл «" + out.Output + "»") +
+                      (out.File.Existed ? "; он остался как был" : ""));
   return false;
 }
 
 int FinishOutput(StreamedOutput& out, CommandIo& io) {
   if (IsStandardOutput(out.Output)) return io.SinkFailed ? ExitProblems : ExitOk;
-  return Outcome(out.Output, FinishReplacement(out.File), io);
+  bool existed = out.File.Existed;
+  ReplaceResult result = FinishReplacement(out.File);
+  return Outcome(out.Output, result, existed, io);
 }
 
 void AbandonOutput(StreamedOutput& out) {

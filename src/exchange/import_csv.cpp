@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "exchange/export_csv.h"
+#include "exchange/file_error_text.h"
 #include "exchange/import_duplicates.h"
+#include "exchange/locked_register.h"
 #include "exchange/register_records.h"
+#include "exchange/register_shape.h"
 #include "exchange/table_file.h"
 #include "os/file_layer.h"
 #include "os/stop_request.h"
@@ -50,7 +53,7 @@ CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
   table.Cp866 = rules.Cp866 = as == TableEncoding::Cp866;
   FileHandle f;
   if (!FileOpenPath(options.Input, OpenMode::ReadOnly, f)) {
-    io.Errors.push_back("не удалось открыть файл «" + options.Input + "»");
+    io.Errors.push_back(WithFileCause("не удалось открыть файл «" + options.Input + "»"));
     return CsvOutcome::ReadFailed;
   }
   CsvSource source = [&f](char* into, std::size_t count, std::size_t& got) {
@@ -59,20 +62,72 @@ CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
   CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
   bool closed = FileClose(f);
   if (outcome == CsvOutcome::ReadFailed || !closed) {
-    io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + options.Input + "»");
+    io.Errors.push_back(WithFileCause("не удалось прочитать файл «" + options.Input + "»"));
     return CsvOutcome::ReadFailed;
   }
   return outcome;
 }
 
-// The register's whole records now; a missing register has none.
+// The register's whole records now; a missing register, or one that cannot
+// be read, has none (the checks that follow say why).
 std::uint64_t RegisterSize(const std::string& path) {
   std::uint64_t count = 0;
   BindRegisterPath(path);
-  if (!OpenRegister()) return 0;
+  if (!OpenRegisterToRead()) return 0;
   if (!RegisterRecordCount(count)) count = 0;
   CloseRegister();
   return count;
+}
+
+std::string FullMessage(std::uint64_t have, std::size_t rows) {
+  return "в базе записей " + std::to_string(have) + "; с " + std::to_string(rows) +
+         " новыми их стало бы больше " + std::to_string(MaxRecords) + "; ничего не добавлено";
+}
+
+// The register as the import finds it, opened as the import opens it: for
+// writing, or for the dry run for reading only, after an open for writing
+// that is closed at once (it writes nothing) has shown whether the import
+// could write it. Either way the same refusals with the same words: it may
+// not be written, another copy holds it, a write cut off cannot be taken
+// back, it is plainly no register, or the rows would take it past
+// MaxRecords. A missing register passes with no records: the import makes it.
+bool RegisterTakesRows(const ImportOptions& options, bool exists, std::size_t rows,
+                       CommandIo& io) {
+  const std::string& reg = options.RegisterPath;
+  BindRegisterPath(reg);
+  if (!exists) return true;
+  FileHandle probe;
+  bool writable = options.DryRun ? FileOpenPath(RegisterFile.Path, OpenMode::ReadWrite, probe) &&
+                                       FileClose(probe)
+                                 : OpenRegister();
+  if (!writable) {
+    io.Errors.push_back(WithFileCause("файл базы «" + reg + "» нельзя открыть для записи") +
+                        "; ничего не добавлено");
+    return false;
+  }
+  if (options.DryRun && !OpenRegisterToRead()) {
+    io.Errors.push_back(OpenFailedMessage(reg));
+    return false;
+  }
+  // Shared in both runs: the append takes the exclusive lock for its write.
+  RegisterStatus locked = LockRegister(false);
+  bool ok = locked == RegisterStatus::Done && LooksLikeRegister(reg, options.Force, io);
+  std::uint64_t have = 0;
+  if (ok && !RegisterRecordCount(have)) {
+    io.Errors.push_back(ReadFailedMessage(reg));
+    ok = false;
+  }
+  CloseLockedRegister();
+  if (locked == RegisterStatus::Busy)
+    io.Errors.push_back(StopRequested() ? NothingAdded : BusyMessage);
+  if (locked == RegisterStatus::Interrupted) io.Errors.push_back(InterruptedMessage);
+  if (locked == RegisterStatus::Failed)
+    io.Errors.push_back(WithFileCause("не удалось заблокировать файл базы «" + reg + "»"));
+  if (ok && have + rows > MaxRecords) {
+    io.Errors.push_back(FullMessage(have, rows));
+    ok = false;
+  }
+  return ok;
 }
 
 std::string NumbersText(std::uint16_t first, std::size_t count) {
@@ -154,11 +209,11 @@ bool HandleDuplicates(const ImportOptions& options, bool registerExists,
 }
 
 // The checked records appended, and what became of them.
-int Append(std::vector<StudentRec>& records, const std::string& reg, const std::string& full,
-           CommandIo& io) {
+int Append(std::vector<StudentRec>& records, const std::string& reg, CommandIo& io) {
   std::uint16_t first = 0;
   bool made = false;
-  switch (AppendRecords(records.data(), records.size(), first, &made)) {
+  RegisterStatus status = AppendRecords(records.data(), records.size(), first, &made);
+  switch (status) {
     case RegisterStatus::Done:
       io.Out += "добавлено записей: " + std::to_string(records.size()) + ", " +
                 NumbersText(first, records.size()) + "\n";
@@ -166,9 +221,15 @@ int Append(std::vector<StudentRec>& records, const std::string& reg, const std::
     case RegisterStatus::Busy:
       io.Errors.push_back(StopRequested() ? NothingAdded : BusyMessage);
       return ExitProblems;
-    case RegisterStatus::Full:
-      io.Errors.push_back(full);
+    case RegisterStatus::Full: {
+      // Another copy added records since the register was measured.
+      std::uint64_t have = 0;
+      BindRegisterPath(reg);
+      if (OpenRegisterToRead()) RegisterRecordCount(have);
+      CloseRegister();
+      io.Errors.push_back(FullMessage(have, records.size()));
       return ExitProblems;
+    }
     case RegisterStatus::Interrupted:
       io.Errors.push_back(InterruptedMessage);
       return ExitProblems;
@@ -177,11 +238,20 @@ int Append(std::vector<StudentRec>& records, const std::string& reg, const std::
       return ExitProblems;
     case RegisterStatus::NotFound:
     case RegisterStatus::Failed:
+    case RegisterStatus::ReadOnly:
+    case RegisterStatus::Uncertain:
       break;
   }
-  // A register made for the import may stay behind empty: it was not "as it was".
-  io.Errors.push_back("ошибка ввода-вывода при записи в файл базы «" + reg + "»; " +
-                      (made ? "ни одна запись не добавлена" : "база осталась как была"));
+  std::string failed = WithFileCause("не удалось записать в файл базы «" + reg + "»");
+  if (status == RegisterStatus::Uncertain)
+    // The rows went in, and taking them out failed too: the journal stays.
+    io.Errors.push_back(failed +
+                        "; вернуть базу к прежнему виду тоже не удалось: добавленные записи, "
+                        "возможно, в ней; " + InterruptedMessage);
+  else
+    // A register made for the import may stay behind empty: it was not "as it was".
+    io.Errors.push_back(failed + "; " +
+                        (made ? "ни одна запись не добавлена" : "база осталась как была"));
   return ExitProblems;
 }
 
@@ -222,13 +292,7 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
       return ExitProblems;
   }
   if (!HandleDuplicates(options, exists, records, lines, io)) return ExitProblems;
-  std::string full = "в базе записей " + std::to_string(have) + "; с " +
-                     std::to_string(records.size()) + " новыми их стало бы больше " +
-                     std::to_string(MaxRecords) + "; ничего не добавлено";
-  if (have + records.size() > MaxRecords) {
-    io.Errors.push_back(full);
-    return ExitProblems;
-  }
+  if (!RegisterTakesRows(options, exists, records.size(), io)) return ExitProblems;
   if (options.DryRun) {
     io.Out += "проверка: ошибок нет, записей к добавлению " + std::to_string(records.size()) +
               "; база не изменена\n";
@@ -243,5 +307,5 @@ int ImportRegister(const ImportOptions& options, CommandIo& io) {
     io.Errors.push_back(NothingAdded);
     return ExitProblems;
   }
-  return Append(records, reg, full, io);
+  return Append(records, reg, io);
 }

@@ -17,7 +17,8 @@ enum class DuplicateRule {
 struct ImportOptions {
   std::string RegisterPath = RegisterNameUtf8;
   std::string Input;  // the CSV file's system path ("-" = standard input is not required)
-  bool DryRun = false;
+  bool DryRun = false;  // the same checks and refusals, with the register opened to read only
+  bool Force = false;   // takes a register that looks like none (its records fail the format checks)
   char Separator = 0;  // 0: detected from the header (',', ';' or tab)
   TableEncoding Encoding = TableEncoding::Auto;
   bool Raw = false;  // texts as they stand, an apostrophe before a formula's sign kept

@@ -1,13 +1,25 @@
 #include "exchange/locked_register.h"
 
+#include "exchange/file_error_text.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
 bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
-                        CutOffWrite cutOff) {
+                        CutOffWrite cutOff, FileError* refusal) {
   BindRegisterPath(path);
-  if (!(exclusive ? OpenRegister() : OpenRegisterToRead())) {
-    io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
+  bool opened = exclusive ? OpenRegister() : OpenRegisterToRead();
+  if (!opened && exclusive && refusal != nullptr) {
+    FileError cause = LastFileError();
+    if (OpenFailure() == RegisterStatus::ReadOnly && OpenRegisterToRead()) {
+      *refusal = cause;
+      exclusive = false;
+      opened = true;
+    } else {
+      KeepFileError(cause);
+    }
+  }
+  if (!opened) {
+    io.Errors.push_back(OpenFailedMessage(path));
     return false;
   }
   RegisterStatus locked = LockRegister(exclusive, cutOff);
@@ -19,7 +31,7 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
   else if (locked == RegisterStatus::Interrupted)
     io.Errors.push_back(InterruptedMessage);
   else
-    io.Errors.push_back("не удалось заблокировать файл базы «" + path + "»");
+    io.Errors.push_back(WithFileCause("не удалось заблокировать файл базы «" + path + "»"));
   return false;
 }
 
@@ -28,13 +40,18 @@ bool CloseLockedRegister() {
   return CloseRegister();
 }
 
+std::string OpenFailedMessage(const std::string& path) {
+  if (LastFileError().Cause == FileCause::NotFound) return "нет файла базы «" + path + "»";
+  return WithFileCause("не удалось открыть файл базы «" + path + "»");
+}
+
 std::string ReadFailedMessage(const std::string& path) {
-  return "ошибка ввода-вывода при чтении файла базы «" + path + "»";
+  return WithFileCause("не удалось прочитать файл базы «" + path + "»");
 }
 
 int FinishLockedRegister(const std::string& path, int code, bool wrote, CommandIo& io) {
   if (CloseLockedRegister() || code != ExitOk || !wrote) return code;
   io.Out.clear();
-  io.Errors.push_back("ошибка ввода-вывода при закрытии файла базы «" + path + "»");
+  io.Errors.push_back(WithFileCause("не удалось закрыть файл базы «" + path + "»"));
   return ExitProblems;
 }

@@ -35,7 +35,7 @@ bool ReadRegisterBlocks(const std::string& path, CommandIo& io, bool notIntoOutp
                         const RegisterBlocks& take) {
   BindRegisterPath(path);
   if (!OpenRegisterToRead()) {
-    io.Errors.push_back("нет файла базы «" + path + "», или его нельзя открыть");
+    io.Errors.push_back(OpenFailedMessage(path));
     return false;
   }
   // Compared by the open file, so that a hard link or another name of it is

@@ -44,6 +44,7 @@ ReplaceResult FindTarget(const std::string& path, Replacement& r) {
       return ReplaceResult::Refused;
   }
   if (status.Kind == PathKind::Other) return ReplaceResult::Refused;
+  r.Existed = status.Kind == PathKind::Regular;
   // Only the permission bits: a set-user-id bit has no place on a table.
   r.Mode = (status.Kind == PathKind::Regular ? status.Mode : FileNewMode()) & 0777;
   return ReplaceResult::Done;
@@ -91,14 +92,18 @@ ReplaceResult FinishReplacement(Replacement& r) {
 }
 
 void AbandonReplacement(Replacement& r) {
+  // The cleaning up must not hide why the write failed.
+  FileError cause = LastFileError();
   if (r.File.Id >= 0) FileClose(r.File);
   if (!r.Temporary.empty()) FileRemovePath(r.Temporary);
   r.Temporary.clear();
+  KeepFileError(cause);
 }
 
-ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes) {
+ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes, bool* existed) {
   Replacement r;
   ReplaceResult begun = BeginReplacement(path, r);
+  if (existed != nullptr) *existed = r.Existed;
   if (begun != ReplaceResult::Done) return begun;
   // A stop asked for meanwhile (a signal) takes the temporary file away.
   if (!WriteReplacement(r, bytes.data(), bytes.size()) || StopRequested()) {

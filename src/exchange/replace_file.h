@@ -30,6 +30,7 @@ struct Replacement {
   FileHandle File;
   unsigned Mode = 0;
   FileId Id;  // of the temporary file
+  bool Existed = false;  // whether there was a file to replace
 };
 
 ReplaceResult BeginReplacement(const std::string& path, Replacement& r);
@@ -39,8 +40,10 @@ ReplaceResult FinishReplacement(Replacement& r);
 // Closes and removes the temporary file (an interrupted or failed write).
 void AbandonReplacement(Replacement& r);
 
-// The whole of bytes at once.
-ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes);
+// The whole of bytes at once; existed, when given, gets whether there was a
+// file to replace.
+ReplaceResult ReplaceFile(const std::string& path, const std::string& bytes,
+                          bool* existed = nullptr);
 
 // Temporary files start so; the rest of the name is random.
 inline constexpr const char* ReplacementPrefix = ".qorvan-";

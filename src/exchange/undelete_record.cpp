@@ -3,15 +3,19 @@
 #include <vector>
 
 #include "exchange/find_number.h"
+#include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
+#include "exchange/register_shape.h"
 #include "register/register_access.h"
 #include "register/table_row.h"
 #include "text/cp866.h"
 
 namespace {
 
-// Refuses, or undeletes the one deleted record found; ExitOk when it is on the disk.
-int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, CommandIo& io) {
+// Refuses, or undeletes the one deleted record found; ExitOk when it is on the disk. refusal: why
+// the register could not be opened for writing, None when it is open so.
+int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, FileError refusal,
+             CommandIo& io) {
   if (!FindNumber(number, found)) {
     io.Errors.push_back(ReadFailedMessage(path));
     return ExitProblems;
@@ -34,12 +38,17 @@ int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, 
                         "); ничего не изменено");
     return ExitProblems;
   }
+  if (refusal.Cause != FileCause::None) {
+    io.Errors.push_back("файл базы «" + path + "» нельзя открыть для записи: " +
+                        FileErrorText(refusal) + "; ничего не изменено");
+    return ExitProblems;
+  }
   // The Deleted byte is the record's first byte: only it is written.
   const std::uint8_t live = 0;
   if (!SeekRecord(found.Deleted.front()) || !FileWrite(RegisterFile.File, &live, 1) ||
       !SyncRegister()) {
-    io.Errors.push_back("ошибка ввода-вывода при записи файла базы «" + path +
-                        "»; запись, возможно, не восстановлена");
+    io.Errors.push_back(WithFileCause("не удалось записать файл базы «" + path + "»") +
+                        "; запись, возможно, не восстановлена");
     return ExitProblems;
   }
   found.FirstDeleted.Deleted = 0;
@@ -48,12 +57,21 @@ int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, 
 
 }  // namespace
 
-int UndeleteRecord(const std::string& registerPath, std::uint16_t number, CommandIo& io) {
-  if (!OpenLockedRegister(registerPath, true, io)) return ExitProblems;
+int UndeleteRecord(const std::string& registerPath, std::uint16_t number, bool force,
+                   CommandIo& io) {
+  // A register that may only be read is searched all the same, so that the
+  // answer says what stands in the way: the record, or the right to write.
+  FileError refusal;
+  if (!OpenLockedRegister(registerPath, true, io, CutOffWrite::TakeBack, &refusal))
+    return ExitProblems;
+  if (!LooksLikeRegister(registerPath, force, io)) {
+    CloseLockedRegister();
+    return ExitProblems;
+  }
   NumberFound found;
-  int code = Undelete(number, found, registerPath, io);
+  int code = Undelete(number, found, registerPath, refusal, io);
   if (!CloseLockedRegister() && code == ExitOk) {
-    io.Errors.push_back("ошибка ввода-вывода при закрытии файла базы «" + registerPath + "»");
+    io.Errors.push_back(WithFileCause("не удалось закрыть файл базы «" + registerPath + "»"));
     code = ExitProblems;
   }
   if (code == ExitOk) io.Out += Cp866ToUtf8(TableRow(found.FirstDeleted)) + "\n";

@@ -4,7 +4,6 @@
 #include "console/prompts.h"
 #include "listing/show_table.h"
 #include "listing/sort_dialog.h"
-#include "os/file_exists.h"
 #include "register/record_block.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
@@ -13,7 +12,8 @@ void ViewDatabase() {
   static const Text noData = Utf8ToCp866("Ошибка: нет данных");
   static const Text noMemory = Utf8ToCp866("Недостаточно памяти для копии базы");
   static const Text askSort = Utf8ToCp866("Сортировать данные [y/n] ?");
-  if (!FileExists(RegisterName)) {
+  // A register that may only be read is listed all the same.
+  if (!RegisterExists()) {
     Write(noData);
     WriteLine();
     return;

@@ -25,11 +25,13 @@ void AddRecords() {
   static const Text title = Utf8ToCp866("Вводите данные");
   static const Text again = Utf8ToCp866("Продолжить ввод [y/n] ?");
   static const Text full = Utf8ToCp866("Ошибка: в базе не может быть больше 65535 записей");
+  static const Text retry = Utf8ToCp866("Повторить запись [y/n] ?");
 
   std::uint64_t count = 0;
   if (!OpenToAdd(count)) {
+    RegisterStatus status = RegisterFile.File.Id < 0 ? OpenFailure() : RegisterStatus::Failed;
     CloseRegister();  // opened but not measured
-    WriteIoErrorLine();
+    WriteFailureLine(status);
     return;
   }
   StudentRec rec;
@@ -50,6 +52,19 @@ void AddRecords() {
     // question, and the register is locked around that alone.
     std::uint16_t number = 0;
     RegisterStatus status = AppendToOpenRegister(rec, number);
+    if (status == RegisterStatus::Busy) {
+      // Another copy held the register past the wait: the record typed is
+      // kept and offered again, under the busy line, until it is stored or
+      // the user gives up; then the line stands.
+      WriteBusyLine();
+      bool retried = true;
+      while (status == RegisterStatus::Busy && (retried = AskYesNo(retry)))
+        status = AppendToOpenRegister(rec, number);
+      if (!retried) {
+        CloseRegister();
+        return;
+      }
+    }
     if (status == RegisterStatus::Full) {
       Write(full);
       WriteLine();

@@ -21,10 +21,15 @@ void DeleteRecord() {
     if (OpenRegister())
       status = ChangeRecordAt(pos, number, offsetof(StudentRec, Deleted), 1,
                               [](StudentRec& rec) { rec.Deleted = 1; });
+    else
+      status = OpenFailure();
     CloseRegister();  // the outcome is settled before the close
     if (status == RegisterStatus::Done) {
       Write(deleted);
       WriteLine();
+    } else if (status == RegisterStatus::Uncertain) {
+      // The byte was written, but not flushed: it may be on the disk.
+      WriteMessageLine("Ошибка ввода-вывода; запись, возможно, удалена");
     } else {
       WriteFailureLine(status);
     }

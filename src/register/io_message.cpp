@@ -22,11 +22,18 @@ void WriteNotFoundLine() {
   WriteLine();
 }
 
+void WriteMessageLine(const char* utf8) {
+  Write(Utf8ToCp866(utf8));
+  WriteLine();
+}
+
 void WriteFailureLine(RegisterStatus status) {
   if (status == RegisterStatus::Busy)
     WriteBusyLine();
   else if (status == RegisterStatus::NotFound)
     WriteNotFoundLine();
+  else if (status == RegisterStatus::ReadOnly)
+    WriteMessageLine("Файл базы открыт только для чтения");
   else
     WriteIoErrorLine();
 }

@@ -24,6 +24,8 @@ void WriteIoErrorLine();
 void WriteBusyLine();
 // "Запись не найдена": no live record bears the number.
 void WriteNotFoundLine();
-// The line for a change that did not come about: busy, not found, or the
-// input-output error.
+// A line of the dialogue given in UTF-8.
+void WriteMessageLine(const char* utf8);
+// The line for a change that did not come about: busy, not found, a
+// register that may only be read, or the input-output error.
 void WriteFailureLine(RegisterStatus status);

@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "os/file_exists.h"
 #include "os/stop_request.h"
 #include "register/record_block.h"
 #include "register/rollback_journal.h"
@@ -41,7 +40,7 @@ bool OpenRegisterAs(OpenMode mode) {
 // same: a reader changes nothing. A write cut off that cannot be taken back
 // is not read.
 bool OpenForReading() {
-  if (!OpenRegister()) return false;
+  if (!OpenRegisterToRead()) return false;
   if (LockRegister(false) != RegisterStatus::Interrupted) return true;
   CloseRegister();
   return false;
@@ -90,7 +89,8 @@ RegisterStatus TakeBackCutOffWrite(bool exclusive) {
 }  // namespace
 
 bool RegisterExists() {
-  return FilePathExists(RegisterFile.Path);
+  FileHandle probe;
+  return FileOpenPath(RegisterFile.Path, OpenMode::ReadOnly, probe) && FileClose(probe);
 }
 
 void BindRegister() {
@@ -109,6 +109,14 @@ bool OpenRegister() {
 
 bool OpenRegisterToRead() {
   return OpenRegisterAs(OpenMode::ReadOnly);
+}
+
+RegisterStatus OpenFailure() {
+  FileError cause = LastFileError();
+  bool refused = cause.Cause == FileCause::NoPermission || cause.Cause == FileCause::ReadOnly;
+  if (refused && RegisterExists()) return RegisterStatus::ReadOnly;
+  KeepFileError(cause);
+  return RegisterStatus::Failed;
 }
 
 bool CloseRegister() {
@@ -225,7 +233,6 @@ void FreeAll() {
 }
 
 RecordPos FindRecord(std::uint16_t number) {
-  if (!RegisterExists()) return NoRecord;
   if (!OpenForReading()) return NoRecord;
   RecordPos found = NoRecord;
   // The block is kept for the run and not cleared. Reads start small and
@@ -273,8 +280,11 @@ RegisterStatus WriteJournaled(std::uint64_t size, const std::vector<RegisterPiec
     case JournaledResult::RolledBack:
       return onStop == OnStop::TakeBack && StopRequested() ? RegisterStatus::Stopped
                                                            : RegisterStatus::Failed;
-    case JournaledResult::Refused:
     case JournaledResult::Left:
+      // The journal stays, and the next command takes the write back; until
+      // then the change may be in the register.
+      return RegisterStatus::Uncertain;
+    case JournaledResult::Refused:
       break;
   }
   return RegisterStatus::Failed;
@@ -328,9 +338,12 @@ RegisterStatus AppendLocked(StudentRec* records, std::size_t count, std::uint16_
           status = RegisterStatus::Done;
         } else if (written) {
           // What was not flushed may or may not be on the disk: it is taken
-          // back, so that a failure reported leaves no record behind.
-          FileTruncate(RegisterFile.File, size);
-          SyncRegister();
+          // back, so that a failure reported leaves no record behind. When
+          // that fails too, the record may be there, and the caller says so.
+          FileError cause = LastFileError();
+          bool restored = FileTruncate(RegisterFile.File, size) && SyncRegister();
+          KeepFileError(cause);
+          if (!restored) status = RegisterStatus::Uncertain;
         }
       }
     }
@@ -350,8 +363,7 @@ RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16
   firstNumber = 0;
   bool existed = RegisterExists();
   if (made != nullptr) *made = !existed;
-  if (!OpenRegisterAs(existed ? OpenMode::ReadWrite : OpenMode::CreateKeep))
-    return RegisterStatus::Failed;
+  if (!OpenRegisterAs(existed ? OpenMode::ReadWrite : OpenMode::CreateKeep)) return OpenFailure();
   RegisterStatus status = RegisterStatus::Failed;
   if (existed || FileSyncDirectoryPath(RegisterFile.Path))
     status = AppendLocked(records, count, firstNumber, Append::AllOrNothing);
@@ -384,8 +396,9 @@ RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t o
         if (FileSize(RegisterFile.File, size))
           status = WriteJournaled(size, {{at, image + offset, length}});
       } else if (FileSeek(RegisterFile.File, at) &&
-                 FileWrite(RegisterFile.File, image + offset, length) && SyncRegister()) {
-        status = RegisterStatus::Done;
+                 FileWrite(RegisterFile.File, image + offset, length)) {
+        // One byte needs no journal; written but not flushed, it may be on the disk.
+        status = SyncRegister() ? RegisterStatus::Done : RegisterStatus::Uncertain;
       }
     }
   }

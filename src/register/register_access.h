@@ -29,7 +29,8 @@ void BindRegister();
 // Binds RegisterFile to a path of the operating system as given (UTF-8, no 79-character cut): the
 // companion commands' -f FILE.
 void BindRegisterPath(const std::string& systemPath);
-// True if the bound register can be opened for reading and writing.
+// True if the bound register is there to be read (it may be one that may
+// only be read).
 bool RegisterExists();
 
 // Another copy of the program may work on the same register: a write takes
@@ -37,8 +38,11 @@ bool RegisterExists();
 // it reads. A file system without locks is worked on unlocked.
 // Interrupted: a write that another copy left unfinished (its rollback
 // journal is there) could not be taken back. Stopped: a stop was asked for,
-// and the write was taken back.
-enum class RegisterStatus { Done, Busy, Full, NotFound, Failed, Interrupted, Stopped };
+// and the write was taken back. Uncertain: a write failed after it reached
+// the file and could not be taken back at once (a failed flush), so the
+// change may be there. ReadOnly: the system refuses to let the register be
+// written.
+enum class RegisterStatus { Done, Busy, Full, NotFound, Failed, Interrupted, Stopped, Uncertain, ReadOnly };
 // Whether taking the lock also takes back a write that was cut off: every
 // command does, except the check, which only reports it.
 enum class CutOffWrite { TakeBack, Leave };
@@ -54,9 +58,13 @@ bool SyncRegister();  // fdatasync of the open register
 
 // Opens the existing register for reading and writing.
 bool OpenRegister();
-// Opens it for reading only: the companion commands that only read also
-// read a register that may not be written, such as a backup copy.
+// Opens it for reading only: whatever only reads also reads a register that
+// may not be written, such as a backup copy or a read-only share.
 bool OpenRegisterToRead();
+// What a failed open of the register for writing comes to: ReadOnly when the
+// register is there but the system refused to let it be written, otherwise
+// Failed.
+RegisterStatus OpenFailure();
 bool CloseRegister();
 bool RegisterRecordCount(std::uint64_t& count);  // whole records in the open file
 bool SeekRecord(RecordPos pos);
@@ -87,9 +95,10 @@ inline constexpr std::uint64_t MaxRecords = 65535;
 // it), numbering them on from it (Number = position + 1), flushed; creates the register when
 // missing (and syncs its directory). All or nothing, through the rollback journal: when it cannot
 // be made nothing is written; when a write or the flush fails, or a stop is asked for, the file is
-// as it was (Stopped for the stop). Full when the register would pass MaxRecords. firstNumber gets
-// the Number of the first appended record; made, when given, whether the register was missing (a
-// failure may then leave it behind empty). Leaves the register closed.
+// as it was (Stopped for the stop), or, when that fails too, Uncertain, and the journal stays for
+// the next command to take the write back. Full when the register would pass MaxRecords.
+// firstNumber gets the Number of the first appended record; made, when given, whether the register
+// was missing (a failure may then leave it behind empty). Leaves the register closed.
 RegisterStatus AppendRecords(StudentRec* records, std::size_t count, std::uint16_t& firstNumber,
                              bool* made = nullptr);
 
@@ -120,6 +129,7 @@ RegisterStatus WriteRegisterPieces(const std::vector<RegisterPiece>& pieces);
 // offset + length are written back, and flushed; more than one byte goes
 // through the rollback journal, all or nothing (a single byte cannot be torn
 // apart). NotFound when the record is gone; Busy and Failed as for
-// AppendRecords. The register stays open.
+// AppendRecords; Uncertain when the change may be there all the same (a
+// byte whose flush failed, a journal left). The register stays open.
 RegisterStatus ChangeRecordAt(RecordPos pos, std::uint16_t number, std::size_t offset,
                               std::size_t length, const std::function<void(StudentRec&)>& change);

@@ -60,7 +60,7 @@ TEST(CardFaults, SetMarks) {
   const std::string after = ReadFileBytes("qorvan.dat");
   ASSERT_NE(after, before);
   ASSERT_FALSE(clean.Says(IoError));
-  // After the lookup (the existence test and the scan) the register is
+  // After the lookup (its scan) the register is
   // opened to read the record for the dialogue, then again to store the
   // marks under the lock: read again, and the marks written through the
   // rollback journal; the lock let go, closed. Each lock is followed by a
@@ -69,8 +69,8 @@ TEST(CardFaults, SetMarks) {
   std::size_t opens = 0, readOpen = 0, writeOpen = 0, writeSeek = 0;
   for (std::size_t k = 1; k <= clean.Files.Log.size(); ++k) {
     bool onRegister = clean.Files.Log[k - 1].Path == reg;
-    if (onRegister && clean.Kind(k) == "open" && ++opens == 3) readOpen = k;
-    if (onRegister && clean.Kind(k) == "open" && opens == 4 && writeOpen == 0) writeOpen = k;
+    if (onRegister && clean.Kind(k) == "open" && ++opens == 2) readOpen = k;
+    if (onRegister && clean.Kind(k) == "open" && opens == 3 && writeOpen == 0) writeOpen = k;
     if (onRegister && clean.Kind(k) == "seek") writeSeek = k;
   }
   ASSERT_GT(readOpen, 0u);

@@ -145,7 +145,7 @@ TEST(ListCommand, ExitsOneWhenNothingMatchesAndTwoOnAUsageError) {
   o = RunArgs({"list"});
   EXPECT_EQ(o.Code, ExitProblems);
   EXPECT_EQ(o.Io.Errors,
-            (std::vector<std::string>{"нет файла базы «qorvan.dat», или его нельзя открыть"}));
+            (std::vector<std::string>{"нет файла базы «qorvan.dat»"}));
 }
 
 // The full-screen view's card and marks list, as the screen shows them.

@@ -49,7 +49,7 @@ record() {
 { record 1 0; record 2 1; record 3 0; } >"$WORK/reg.dat"
 
 run check
-[[ $code == 2 && -z $out && $err == "qorvan: нет файла базы «qorvan.dat», или его нельзя открыть" ]] ||
+[[ $code == 2 && -z $out && $err == "qorvan: нет файла базы «qorvan.dat»" ]] ||
   fail "check without a register: $code '$out' '$err'"
 
 run check -f reg.dat

@@ -165,15 +165,16 @@ TEST(CheckRegister, ARegisterThatCannotBeReadExitsWithTwo) {
     LockResult Lock;
     std::string Message;
   };
-  const std::string cannot = "нет файла базы «qorvan.dat», или его нельзя открыть";
-  const std::string ioError = "ошибка ввода-вывода при чтении файла базы «qorvan.dat»";
+  // The fault seam's failures answer as the system's EIO.
+  const std::string ioError = "не удалось прочитать файл базы «qorvan.dat»: ошибка ввода-вывода (код 5)";
   const Case cases[] = {
-      {"missing", false, "", LockResult::Locked, cannot},
-      {"open fails", true, "open", LockResult::Locked, cannot},
+      {"missing", false, "", LockResult::Locked, "нет файла базы «qorvan.dat»"},
+      {"open fails", true, "open", LockResult::Locked,
+       "не удалось открыть файл базы «qorvan.dat»: ошибка ввода-вывода (код 5)"},
       {"busy", true, "", LockResult::Busy,
        "Файл базы занят другой копией программы, повторите позже"},
       {"lock fails", true, "lock", LockResult::Locked,
-       "не удалось заблокировать файл базы «qorvan.dat»"},
+       "не удалось заблокировать файл базы «qorvan.dat»: ошибка ввода-вывода (код 5)"},
       {"size fails", true, "size", LockResult::Locked, ioError},
       {"read fails", true, "read", LockResult::Locked, ioError},
       {"close fails", true, "close", LockResult::Locked, ioError},

@@ -219,7 +219,7 @@ TEST(EditRecord, AMissingRegisterIsRefusedAndNotCreated) {
   InMemoryFiles files;
   CommandIo io;
   EXPECT_EQ(EditRecord({Reg, 1, {NewText(0, "Петров")}}, io), ExitProblems);
-  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat», или его нельзя открыть\n");
+  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat»\n");
   EXPECT_FALSE(files.Memory.Has(Reg));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "exchange/replace_file.h"
 #include "exchange_fixture.h"
 #include "support/harness.h"
@@ -62,7 +64,7 @@ TEST(ExportRegister, RefusesWhatItCannotReadOrMustNotWrite) {
   InMemoryFiles fs;
   CommandIo io;
   EXPECT_EQ(ExportRegister({}, io), ExitProblems);
-  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat», или его нельзя открыть\n");
+  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat»\n");
   EXPECT_EQ(io.Out, "");
 
   fs.Memory.At(Reg) = RegisterBytes({ExampleRecord()});
@@ -99,6 +101,54 @@ bool NoTemporary(const MemoryFileSystem& fs) {
   for (const auto& [name, bytes] : fs.Contents)
     if (name.rfind(ReplacementPrefix, 0) == 0) return false;
   return true;
+}
+
+// A table file that cannot be written is refused with the system's cause, and
+// said to stay as it was only where there was one.
+TEST(ExportRegister, NamesWhyTheTableFileCannotBeWritten) {
+  TempDir dir;
+  WriteFileBytes(Reg, RegisterBytes({ExampleRecord()}));
+  std::filesystem::create_directory("folder");
+  struct Case {
+    const char* Output;
+    FileCause Cause;  // the cause every write fails with, None for the system's own
+    std::string Says;
+  };
+  const Case cases[] = {
+      {"folder", FileCause::None,
+       "«folder» — не обычный файл и не своя ссылка на него; в него ничего не пишется"},
+      {"nowhere/t.csv", FileCause::None,
+       "не удалось записать файл «nowhere/t.csv»: нет такого файла или каталога"},
+      {"full.csv", FileCause::NoSpace, "не удалось записать файл «full.csv»: нет места на диске"},
+      {"big.csv", FileCause::TooLarge,
+       "не удалось записать файл «big.csv»: файл превысил наибольший размер, который допускает "
+       "система"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Output);
+    FaultyFileSystem faulty;
+    if (c.Cause != FileCause::None) {
+      // Fail the write of the temporary file.
+      FaultyFileSystem counting;
+      UseFiles use(counting);
+      ExportOptions probe;
+      probe.Output = "probe.csv";
+      CommandIo quiet;
+      ASSERT_EQ(ExportRegister(probe, quiet), ExitOk);
+      for (std::size_t k = 0; k < counting.Log.size(); ++k)
+        if (counting.Log[k].Kind == "write") faulty.FailAt = k + 1;
+      faulty.Cause = {c.Cause, 0};
+    }
+    UseFiles use(faulty);
+    ExportOptions options;
+    options.Output = c.Output;
+    CommandIo io;
+    EXPECT_EQ(ExportRegister(options, io), ExitProblems);
+    EXPECT_EQ(io.Errors, std::vector<std::string>{c.Says});
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+      EXPECT_NE(entry.path().filename().string().rfind(ReplacementPrefix, 0), 0u) << entry.path();
+  }
+  EXPECT_FALSE(PathExists("full.csv"));
 }
 
 TEST(ExportRegister, AFileIsReplacedWholeOrLeftAsItWas) {

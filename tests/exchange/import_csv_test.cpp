@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "exchange_fixture.h"
+#include "register/io_message.h"
 #include "support/harness.h"
 #include "support/record_fixtures.h"
 #include "support/unprivileged.h"
@@ -209,7 +210,7 @@ TEST(ImportRegister, RefusesABadFileWithAClearMessage) {
   InMemoryFiles fs;
   CommandIo io;
   EXPECT_EQ(ImportRegister(From("missing.csv"), io), ExitProblems);
-  EXPECT_EQ(Messages(io), "не удалось открыть файл «missing.csv»\n");
+  EXPECT_EQ(Messages(io), "не удалось открыть файл «missing.csv»: нет такого файла или каталога\n");
   EXPECT_FALSE(fs.Memory.Has(Reg));
 }
 
@@ -320,3 +321,165 @@ TEST(ImportRegister, WaitsForAnotherCopyAndGivesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A register of count records numbered from 1 that pass every format check.
+std::string ZeroRecords(std::size_t count) {
+  std::string bytes(count * RecordSize, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    bytes[i * RecordSize + 1] = static_cast<char>((i + 1) & 0xFF);
+    bytes[i * RecordSize + 2] = static_cast<char>((i + 1) >> 8);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// The dry run is the import without its write: whatever the import refuses,
+// the dry run refuses in the same words with the same exit code, though it
+// opens the register to read only.
+TEST(ImportRegister, ADryRunRefusesWhatTheImportRefuses) {
+  const std::string rows = "Фамилия\r\nИванов\r\nПетров\r\nСидоров\r\nОрлов\r\nЛебедев\r\nКозлов\r\n";
+  std::string oneBad = RegisterBytes(NumberedRecords(3));
+  oneBad[RecordSize] = 7;  // a Deleted byte of 7 in one record of three: a damaged register
+  std::string twoBad = oneBad;
+  twoBad[2 * RecordSize + 3] = 99;  // a surname 99 long in another
+  struct Case {
+    const char* What;
+    std::string Register;
+    std::string Table;
+    std::string Input = In;
+    bool WriteProtected = false;
+    bool HeldByAWriter = false;
+    std::string Says;  // the beginning of the first message
+  };
+  const std::vector<Case> cases = {
+      {"a bad row", RegisterBytes(NumberedRecords(3)), "Фамилия,Год рождения\r\nИванов,abc\r\n",
+       In, false, false, "строка 2, столбец «Год рождения»"},
+      {"no table file", RegisterBytes(NumberedRecords(3)), rows, "absent.csv", false, false,
+       "не удалось открыть файл «absent.csv»: нет такого файла или каталога"},
+      {"full", ZeroRecords(65530), rows, In, false, false,
+       "в базе записей 65530; с 6 новыми их стало бы больше 65535"},
+      {"full, and may only be read", ZeroRecords(65530), rows, In, true, false,
+       "файл базы «qorvan.dat» нельзя открыть для записи: нет прав доступа; ничего не добавлено"},
+      {"may only be read", RegisterBytes(NumberedRecords(3)), rows, In, true, false,
+       "файл базы «qorvan.dat» нельзя открыть для записи: нет прав доступа"},
+      {"another copy writes", RegisterBytes(NumberedRecords(3)), rows, In, false, true,
+       "Файл базы занят другой копией программы, повторите позже"},
+      {"the table file named as the register", rows, rows, In, false, false,
+       "файл «qorvan.dat» не похож на файл базы: в первой записи байт удаления 208"},
+      {"most records damaged", twoBad, rows, In, false, false,
+       "файл «qorvan.dat» не похож на файл базы: ошибки формата в 2 записях из 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    CommandIo said[2];
+    int exits[2] = {};
+    for (bool dry : {false, true}) {
+      InMemoryFiles fs;
+      fs.Memory.At(Reg) = c.Register;
+      fs.Memory.At(In) = c.Table;
+      FaultyFileSystem faulty;
+      faulty.Below = &fs.Memory;
+      faulty.WriteProtected = c.WriteProtected;
+      UseFiles use(faulty);
+      int other = fs.Memory.Open(Reg, OpenMode::ReadWrite);
+      if (c.HeldByAWriter) {
+        ASSERT_EQ(fs.Memory.Lock(other, true), LockResult::Locked);
+      }
+      ImportOptions options = From(c.Input);
+      options.DryRun = dry;
+      exits[dry] = ImportRegister(options, said[dry]);
+      fs.Memory.Close(other);
+      EXPECT_EQ(fs.Memory.At(Reg), c.Register);
+      EXPECT_EQ(fs.Memory.OpenHandles(), 0u);
+    }
+    EXPECT_EQ(exits[0], ExitProblems);
+    EXPECT_EQ(exits[1], exits[0]);
+    EXPECT_EQ(said[1].Errors, said[0].Errors);
+    EXPECT_EQ(said[0].Out, "");
+    EXPECT_EQ(said[1].Out, "");
+    ASSERT_FALSE(said[0].Errors.empty());
+    EXPECT_EQ(said[0].Errors[0].rfind(c.Says, 0), 0u) << said[0].Errors[0];
+  }
+}
+
+// A register that looks like none is written only when asked with force;
+// one damaged record in three does not make it look like none.
+TEST(ImportRegister, TakesARegisterThatLooksLikeNoneOnlyWhenForced) {
+  const std::string rows = "Фамилия\r\nИванов\r\n";
+  std::string oneBad = RegisterBytes(NumberedRecords(3));
+  oneBad[RecordSize] = 7;
+  for (const std::string& reg : {rows, std::string("x"), oneBad}) {
+    SCOPED_TRACE(reg.size());
+    bool looksLikeOne = reg == oneBad;
+    for (bool force : {false, true}) {
+      InMemoryFiles fs;
+      fs.Memory.At(Reg) = reg;
+      fs.Memory.At(In) = rows;
+      ImportOptions options = From();
+      options.Force = force;
+      CommandIo io;
+      int exit = ImportRegister(options, io);
+      bool written = fs.Memory.At(Reg).size() == reg.size() / RecordSize * RecordSize + RecordSize;
+      EXPECT_EQ(exit, force || looksLikeOne ? ExitOk : ExitProblems) << Messages(io);
+      EXPECT_EQ(written, force || looksLikeOne);
+      if (!written) {
+        EXPECT_NE(Messages(io).find("повторите команду с --force"), std::string::npos);
+      }
+    }
+  }
+}
+
+// A failed flush whose taking back fails too leaves the rows in until the
+// next command takes them back from the journal: the import says so instead
+// of that the register stayed as it was, and names the cause.
+TEST(ImportRegister, AFailedFlushAndAFailedRollBackAreToldAsTheyAre) {
+  const std::string file = "Фамилия\r\nИванов\r\nПетров\r\n";
+  const std::string before = RegisterBytes(NumberedRecords(3));
+  const ImportRun good = RunImport(&before, file);
+  std::size_t sync = 0;
+  for (std::size_t k = 1; k < good.Ops.size() && sync == 0; ++k)
+    if (good.Ops[k - 1] == "write qorvan.dat" && good.Ops[k] == "sync qorvan.dat") sync = k + 1;
+  ASSERT_GT(sync, 0u);
+  const std::string failed = "не удалось записать в файл базы «qorvan.dat»: нет места на диске; ";
+  const std::string asItWas = failed + "база осталась как была";
+  const std::string left = failed +
+                           "вернуть базу к прежнему виду тоже не удалось: добавленные записи, "
+                           "возможно, в ней; " + InterruptedMessage;
+  int leftBehind = 0;
+  // The flush fails, and then each operation after it in turn.
+  for (std::size_t also = 0; also <= good.Ops.size(); ++also) {
+    if (also != 0 && also <= sync) continue;
+    SCOPED_TRACE(also);
+    InMemoryFiles fs;
+    fs.Memory.At(Reg) = before;
+    fs.Memory.At(In) = file;
+    {
+      FaultyFileSystem faulty;
+      faulty.Below = &fs.Memory;
+      faulty.FailAt = sync;
+      faulty.FailAlso = also;
+      faulty.Cause = {FileCause::NoSpace, 28};
+      UseFiles use(faulty);
+      CommandIo io;
+      EXPECT_EQ(ImportRegister(From(), io), ExitProblems);
+      ASSERT_EQ(io.Errors.size(), 1u);
+      if (io.Errors[0] == left) {
+        ++leftBehind;
+      } else {
+        EXPECT_EQ(io.Errors[0], asItWas);
+        EXPECT_EQ(fs.Memory.At(Reg), before);
+      }
+    }
+    // The next command that locks the register finds it as it was.
+    UseFiles again(fs.Memory);
+    ImportOptions dry = From();
+    dry.DryRun = true;
+    CommandIo next;
+    EXPECT_EQ(ImportRegister(dry, next), ExitOk) << Messages(next);
+    EXPECT_EQ(fs.Memory.At(Reg), before);
+  }
+  EXPECT_GT(leftBehind, 0);
+}

@@ -18,7 +18,7 @@ struct Undeleted {
 Undeleted Undelete(FileSystem& fs, std::uint16_t number) {
   UseFiles use(fs);
   Undeleted u{};
-  u.Code = UndeleteRecord(Reg, number, u.Io);
+  u.Code = UndeleteRecord(Reg, number, false, u.Io);
   return u;
 }
 
@@ -116,17 +116,16 @@ TEST(UndeleteRecord, AFailingFileOperationIsReportedAndNeverClaimsSuccess) {
     bool Unchanged;
   };
   const std::string path = "«qorvan.dat»";
+  const std::string eio = ": ошибка ввода-вывода (код 5)";  // what the fault seam answers
   const Case cases[] = {
-      {"open", "нет файла базы " + path + ", или его нельзя открыть", true},
-      {"lock", "не удалось заблокировать файл базы " + path, true},
-      {"read", "ошибка ввода-вывода при чтении файла базы " + path, true},
-      {"write",
-       "ошибка ввода-вывода при записи файла базы " + path + "; запись, возможно, не восстановлена",
+      {"open", "не удалось открыть файл базы " + path + eio, true},
+      {"lock", "не удалось заблокировать файл базы " + path + eio, true},
+      {"read", "не удалось прочитать файл базы " + path + eio, true},
+      {"write", "не удалось записать файл базы " + path + eio + "; запись, возможно, не восстановлена",
        true},
-      {"sync",
-       "ошибка ввода-вывода при записи файла базы " + path + "; запись, возможно, не восстановлена",
+      {"sync", "не удалось записать файл базы " + path + eio + "; запись, возможно, не восстановлена",
        false},
-      {"close", "ошибка ввода-вывода при закрытии файла базы " + path, false},
+      {"close", "не удалось закрыть файл базы " + path + eio, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Kind);
@@ -156,9 +155,41 @@ TEST(UndeleteRecord, AMissingRegisterIsRefusedAndNotCreated) {
   MemoryFileSystem memory;
   Undeleted u = Undelete(memory, 1);
   EXPECT_EQ(u.Code, ExitProblems);
-  EXPECT_EQ(u.Io.Errors,
-            std::vector<std::string>{"нет файла базы «qorvan.dat», или его нельзя открыть"});
+  EXPECT_EQ(u.Io.Errors, std::vector<std::string>{"нет файла базы «qorvan.dat»"});
   EXPECT_FALSE(memory.Has(Reg));
+}
+
+}  // namespace
+
+namespace {
+
+// A register that may only be read is searched, and the write refused with its cause; a file that
+// is plainly no register is left alone unless forced.
+TEST(UndeleteRecord, SaysWhyARegisterCannotBeWritten) {
+  MemoryFileSystem memory;
+  memory.At(Reg) = RegisterBytes(WithIvanovDeleted());
+  FaultyFileSystem readOnly;
+  readOnly.Below = &memory;
+  readOnly.WriteProtected = true;
+  Undeleted u = Undelete(readOnly, 2);
+  EXPECT_EQ(u.Code, ExitProblems);
+  EXPECT_EQ(u.Io.Errors, std::vector<std::string>{"файл базы «qorvan.dat» нельзя открыть для "
+                                                  "записи: нет прав доступа; ничего не изменено"});
+  u = Undelete(readOnly, 3);  // live: the search answers first
+  EXPECT_EQ(u.Io.Errors, std::vector<std::string>{
+                             "номер 3 уже носит живая запись (позиция 2); ничего не изменено"});
+  EXPECT_EQ(memory.At(Reg), RegisterBytes(WithIvanovDeleted()));
+  EXPECT_EQ(memory.OpenHandles(), 0u);
+
+  const std::string table = "Номер,Фамилия\r\n2,Иванов\r\n";
+  memory.At(Reg) = table;
+  u = Undelete(memory, 2);
+  EXPECT_EQ(u.Code, ExitProblems);
+  EXPECT_EQ(u.Io.Errors, std::vector<std::string>{
+                             "файл «qorvan.dat» не похож на файл базы: в первой записи байт "
+                             "удаления 208, а не 0 или 1; если это всё же база, повторите "
+                             "команду с --force"});
+  EXPECT_EQ(memory.At(Reg), table);
 }
 
 }  // namespace

@@ -264,7 +264,9 @@ void Sweep(const Dialogue& d) {
     RunCut(d, run, cut);
     ASSERT_TRUE(run.Console.Paused) << "no pause after the command";
     if (cut < synced) {
-      EXPECT_TRUE(run.Console.LastLine == IoError || run.Console.LastLine == NotFound)
+      // A failed flush says that the change may have come about all the same.
+      bool possibly = run.Console.LastLine.rfind(std::string(IoError) + "; ", 0) == 0;
+      EXPECT_TRUE(run.Console.LastLine == IoError || possibly || run.Console.LastLine == NotFound)
           << "a command cut off says \"" << run.Console.LastLine << "\"";
     }
     std::vector<const Promise*> made;
@@ -461,7 +463,7 @@ TEST(CrashSweep, UndeleteARecord) {
   std::string bytes = RegisterBytes(records);
   Sweep({"undelete", {{Register, bytes}}, {}, {{AtPause, Register}}, {Register}, [] {
            CommandIo io;
-           return UndeleteRecord(Register, 9, io) == ExitOk;
+           return UndeleteRecord(Register, 9, false, io) == ExitOk;
          }});
 }
 

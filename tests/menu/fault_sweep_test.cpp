@@ -60,8 +60,9 @@ struct Sweep {
   std::optional<std::string> Before;  // the register, if there is one
   KeyScript Keys;
   // What a failure of each operation of the clean run must give: '.' the
-  // same as no failure, 'E' the input-output error, 'N' "record not found",
-  // 'D' "no data", '-' no message of failure.
+  // same as no failure, 'E' the input-output error, 'P' the input-output
+  // error of a change that may have come about all the same, 'N' "record not
+  // found", 'D' "no data", '-' no message of failure.
   std::string Expect;
   std::optional<std::string> ExportName = {};  // a file the command writes
   std::optional<std::string> ExportBefore = {};
@@ -154,6 +155,10 @@ void RunSweep(const Sweep& sweep) {
         case 'E':
           EXPECT_EQ(out.LastLine, IoError);
           break;
+        case 'P':
+          EXPECT_EQ(out.LastLine.rfind(std::string(IoError) + "; ", 0), 0u) << out.LastLine;
+          EXPECT_NE(out.LastLine.find("возможно"), std::string::npos) << out.LastLine;
+          break;
         case 'N':
           EXPECT_EQ(out.LastLine, NotFound);
           break;
@@ -223,21 +228,21 @@ TEST(FaultSweep, AddTwoRecordsWithoutARegister) {
             Look + ".EEEE" + AppendOne + AppendOne + "E"});
 }
 
-// Every one-record command starts with the lookup: the existence test, then
-// the scan under the shared lock, whose failures all mean "not found" but
-// for the lock (read unlocked), the read that meets the end of the file and
-// the close.
-const std::string Lookup = Look + "NNN." + Look + "N..";
+// Every one-record command starts with the lookup: the scan under the
+// shared lock, whose failures all mean "not found" but for the lock (read
+// unlocked), the read that meets the end of the file and the close.
+const std::string Lookup = Look + "N." + Look + "N..";
 // Reading the record found: open, lock, seek, read and close, each of which
 // but the lock fails the read.
 const std::string ReadAt = "E." + Look + "EEE";
 
 TEST(FaultSweep, DeleteARecord) {
   // The lookup; then the record read again under the lock, its deleted byte
-  // written and flushed. Letting go of the lock decides nothing, nor does
-  // the last close. A single byte needs no journal: it cannot be torn.
+  // written and flushed; a failed flush leaves it perhaps deleted. Letting go
+  // of the lock decides nothing, nor does the last close. A single byte
+  // needs no journal: it cannot be torn.
   RunSweep(
-      {"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), Lookup + "EE" + Look + "EEEEE.."});
+      {"delete", ThreeRecords(), KeyScript().Key('3').Line("2"), Lookup + "EE" + Look + "EEEEP.."});
 }
 
 TEST(FaultSweep, ViewARecordWithItsMarks) {

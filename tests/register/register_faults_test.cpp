@@ -156,14 +156,13 @@ TEST(RegisterFaults, DeletingARecord) {
   };
   const char* const notFound = "Запись не найдена";
   const char* const deleted = "Запись удалена";
+  const char* const perhaps = "Ошибка ввода-вывода; запись, возможно, удалена";
   const DeleteFault table[] = {
       // A look for a rollback journal that fails finds none; there is one
       // at the start and after each lock.
       {"open", deleted, deleted},
       // The lookup: any failure finds nothing, except one after the whole
       // records were read.
-      {"open", notFound, notFound},
-      {"close", notFound, notFound},
       {"open", notFound, notFound},
       {"lock", deleted, deleted},  // the scan reads unlocked
       {"open", deleted, deleted},
@@ -178,7 +177,7 @@ TEST(RegisterFaults, DeletingARecord) {
       {"read", IoError, deleted},
       {"seek", IoError, IoError},
       {"write", IoError, IoError},
-      {"sync", IoError, IoError},
+      {"sync", perhaps, perhaps},
       {"unlock", deleted, deleted},
       {"close", deleted, deleted},  // settled before the close
   };
@@ -234,14 +233,16 @@ TEST(RegisterFaults, AReadOnlyRegisterIsNeitherAddedToNorDeletedFrom) {
   WriteRegister("qorvan.dat", NumberedRecords(3));
   std::string before = ReadFileBytes("qorvan.dat");
   ASSERT_EQ(chmod("qorvan.dat", 0444), 0);
-  EXPECT_TRUE(AsUnprivileged([] {
+  // The record is found, since finding only reads; the write is refused.
+  const char* const readOnly = "Файл базы открыт только для чтения";
+  EXPECT_TRUE(AsUnprivileged([&] {
     RunResult r = RunProgram(AddScript({Answers}));
-    return LineBeforePause(r) == IoError;
+    return LineBeforePause(r) == readOnly;
   })) << "adding";
-  EXPECT_TRUE(AsUnprivileged([] {
+  EXPECT_TRUE(AsUnprivileged([&] {
     RunResult r = RunProgram(DeleteScript("1"));
     std::vector<std::string> rows = RowsBeforePause(r, 15);
-    return rows.size() == 3 && rows[0] == "Запись не найдена";
+    return rows.size() == 3 && rows[0] == readOnly;
   })) << "deleting";
   EXPECT_EQ(ReadFileBytes("qorvan.dat"), before);
 }
@@ -259,3 +260,43 @@ TEST(RegisterFaults, ADirectoryNamedLikeTheRegister) {
 }
 
 }  // namespace
+
+// Another copy holds the register past the add's wait: the record typed is
+// kept and offered again until it is stored; or, with a no, nothing is
+// stored and the busy line stands.
+TEST(RegisterFaults, AnAddThatFindsTheRegisterHeldAsksToWriteAgain) {
+  const char* const busy = "Файл базы занят другой копией программы, повторите позже";
+  const std::size_t triesInAWait = 41;  // about two seconds, every 50 ms
+  for (bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "written again" : "given up");
+    TempDir dir;
+    WriteRegister("qorvan.dat", NumberedRecords(2));
+    const std::string before = ReadFileBytes("qorvan.dat");
+    KeyScript keys;
+    TypeForm(keys.Key('2'), Answers);
+    // Written again: still held at the first retry, free at the second.
+    if (retry) keys.Key('y').Key('y').Key('n');
+    else keys.Key('n');
+    keys.Key(' ').Key('0');
+    FaultyFileSystem held;
+    held.BusyTries = (retry ? 2 : 1) * triesInAWait;
+    RunResult r;
+    {
+      UseFiles use(held);
+      r = RunProgram(keys);
+    }
+    EXPECT_FALSE(r.RanOut);
+    EXPECT_EQ(r.KeysUsed, keys.Codes.size());
+    EXPECT_EQ(held.BusyTries, 0u);
+    bool asked = false;
+    for (const ScreenModel& s : r.Screens)
+      asked = asked || ScreenText(s).find("Повторить запись [y/n] ?") != std::string::npos;
+    EXPECT_TRUE(asked);
+    if (retry) {
+      EXPECT_EQ(ReadFileBytes("qorvan.dat"), before + NewRecord(3));
+    } else {
+      EXPECT_EQ(ReadFileBytes("qorvan.dat"), before);
+      EXPECT_EQ(LineBeforePause(r), busy);
+    }
+  }
+}

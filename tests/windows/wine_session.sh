@@ -110,7 +110,7 @@ end_session
 # stand for, not their UTF-8 bytes one by one.
 tmx new-session -d -s "$SESSION" -x 80 -y 25 "cd '$WORK' && wine '$WINDOWS' check; echo \"exit \$?\"; exec sleep 100"
 wait_for_text "exit 2"
-[[ $(screen_row 1) == "qorvan: нет файла базы «qorvan.dat», или его нельзя открыть" ]] ||
+[[ $(screen_row 1) == "qorvan: нет файла базы «qorvan.dat»" ]] ||
   fail "the message of check on the console"
 end_session
 

@@ -199,7 +199,7 @@ TEST(DurableOrder, EveryWriteIsFlushedAndEveryNewNameHasItsFolderFlushed) {
       {"undelete", ThreeOneDeleted(),
        [] {
          CommandIo io;
-         UndeleteRecord(Reg, 3, io);
+         UndeleteRecord(Reg, 3, false, io);
        },
        false},
   };
