@@ -190,6 +190,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
     }
   }
   AddFlag(*edit, "--dry-run", a.DryRun, "только показать изменения, ничего не записывая");
+  AddForceFlag(*edit, a);
   edit->add_option("НОМЕР", a.Number, "номер записи")
       ->required()
       ->check(ProblemCheck(RecordNumberProblem));
@@ -275,6 +276,7 @@ int Edit(const CLI::App& command, const Arguments& a, CommandIo& io) {
   options.RegisterPath = a.File;
   options.Number = RecordNumberValue(a.Number);
   options.DryRun = a.DryRun;
+  options.Force = a.Force;
   for (int i = 0; i < EditableFieldCount; ++i) {
     if (command.get_option(std::string("--") + EditableFields[i].Option)->count() == 0) continue;
     options.Changes.push_back({i, a.Fields[i], RecordNumberValue(a.Fields[i])});

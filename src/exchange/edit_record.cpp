@@ -4,7 +4,9 @@
 
 #include "exchange/csv_cells.h"
 #include "exchange/find_number.h"
+#include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
+#include "exchange/register_shape.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
@@ -120,8 +122,8 @@ int EditOpen(const EditOptions& options, const std::vector<Wanted>& wanted, Comm
                                          [&wanted](StudentRec& now) { Apply(now, wanted); });
   if (status != RegisterStatus::Done) {
     io.Out.clear();
-    io.Errors.push_back("ошибка ввода-вывода при записи файла базы «" + path +
-                        "»; запись, возможно, не изменена");
+    io.Errors.push_back(WithFileCause("не удалось записать файл базы «" + path + "»") +
+                        "; запись, возможно, не изменена");
     return ExitProblems;
   }
   return ExitOk;
@@ -143,6 +145,10 @@ int EditRecord(const EditOptions& options, CommandIo& io) {
     return ExitProblems;
   }
   if (!OpenLockedRegister(options.RegisterPath, !options.DryRun, io)) return ExitProblems;
+  if (!LooksLikeRegister(options.RegisterPath, options.Force, io)) {
+    CloseLockedRegister();
+    return ExitProblems;
+  }
   int code = EditOpen(options, wanted, io);
   return FinishLockedRegister(options.RegisterPath, code, !options.DryRun, io);
 }

@@ -45,6 +45,7 @@ struct EditOptions {
   std::uint16_t Number = 0;
   std::vector<FieldEdit> Changes;  // a field named twice takes its last value
   bool DryRun = false;
+  bool Force = false;  // writes a register that looks like none as well
 };
 
 // Changes the named fields of the live record with the number in place, all

@@ -209,10 +209,25 @@ TEST(EditRecord, WritesOnceUnderTheLockFlushedAndAFailureThereIsReported) {
     }
     EXPECT_EQ(io.Out, "");
     EXPECT_EQ(Messages(io),
-              "ошибка ввода-вывода при записи файла базы «qorvan.dat»; запись, возможно, не "
-              "изменена\n");
+              "не удалось записать файл базы «qorvan.dat»: ошибка ввода-вывода (код 5); запись, "
+              "возможно, не изменена\n");
     EXPECT_EQ(memory.OpenHandles(), 0u);
   }
+}
+
+TEST(EditRecord, ARegisterThatLooksLikeNoneIsEditedOnlyWhenForced) {
+  InMemoryFiles files;
+  const std::string table = "Номер,Фамилия\r\n1,Иванов\r\n";
+  files.Memory.At(Reg) = table;
+  CommandIo io;
+  EXPECT_EQ(EditRecord({Reg, 1, {NewText(0, "Петров")}}, io), ExitProblems);
+  EXPECT_NE(Messages(io).find("не похож на файл базы"), std::string::npos) << Messages(io);
+  EditOptions forced{Reg, 1, {NewText(0, "Петров")}};
+  forced.Force = true;
+  io = {};
+  EXPECT_EQ(EditRecord(forced, io), ExitProblems);
+  EXPECT_EQ(Messages(io), "нет записи с номером 1\n");  // looked for, as in a register
+  EXPECT_EQ(files.Memory.At(Reg), table);
 }
 
 TEST(EditRecord, AMissingRegisterIsRefusedAndNotCreated) {
