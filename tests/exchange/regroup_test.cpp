@@ -144,7 +144,7 @@ TEST(Regroup, AMissingRegisterIsRefusedAndNotCreated) {
   InMemoryFiles files;
   CommandIo io;
   EXPECT_EQ(Regroup({Reg, "ЭК-11", "ЭК-21"}, io), ExitProblems);
-  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat», или его нельзя открыть\n");
+  EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat»\n");
   EXPECT_FALSE(files.Memory.Has(Reg));
 }
 
