@@ -360,9 +360,10 @@ TEST(ImportRegister, ADryRunRefusesWhatTheImportRefuses) {
       {"no table file", RegisterBytes(NumberedRecords(3)), rows, "absent.csv", false, false,
        "не удалось открыть файл «absent.csv»: нет такого файла или каталога"},
       {"full", ZeroRecords(65530), rows, In, false, false,
-       "в базе записей 65530; с 6 новыми их стало бы больше 65535"},
+       "в базе записей 65530, места ещё на 5; в файле их больше (строка 7"},
+      // Counted though it may only be read.
       {"full, and may only be read", ZeroRecords(65530), rows, In, true, false,
-       "файл базы «qorvan.dat» нельзя открыть для записи: нет прав доступа; ничего не добавлено"},
+       "в базе записей 65530, места ещё на 5; в файле их больше (строка 7"},
       {"may only be read", RegisterBytes(NumberedRecords(3)), rows, In, true, false,
        "файл базы «qorvan.dat» нельзя открыть для записи: нет прав доступа"},
       {"another copy writes", RegisterBytes(NumberedRecords(3)), rows, In, false, true,
