@@ -4,6 +4,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/csv_records.h"
+#include "exchange/file_error_text.h"
 #include "os/file_layer.h"
 #include "text/cp866.h"
 #include "text/utf8.h"
@@ -13,7 +14,7 @@ namespace {
 bool ReadWhole(const std::string& path, std::string& bytes, CommandIo& io) {
   FileHandle f;
   if (!FileOpenPath(path, OpenMode::ReadOnly, f)) {
-    io.Errors.push_back("не удалось открыть файл «" + path + "»");
+    io.Errors.push_back(WithFileCause("не удалось открыть файл «" + path + "»"));
     return false;
   }
   std::uint64_t size = 0;
@@ -31,7 +32,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, CommandIo& io) {
     bytes.resize(got);
   }
   bool closed = FileClose(f);
-  if (!ok || !closed) io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + path + "»");
+  if (!ok || !closed) io.Errors.push_back(WithFileCause("не удалось прочитать файл «" + path + "»"));
   return ok && closed;
 }
 
@@ -55,7 +56,7 @@ bool TableFileIsUtf8(const std::string& path, bool& utf8, std::string& start, Co
   constexpr std::size_t Chunk = 1u << 20, Start = 64u << 10;
   FileHandle f;
   if (!FileOpenPath(path, OpenMode::ReadOnly, f)) {
-    io.Errors.push_back("не удалось открыть файл «" + path + "»");
+    io.Errors.push_back(WithFileCause("не удалось открыть файл «" + path + "»"));
     return false;
   }
   std::string chunk(Chunk, '\0');
@@ -74,7 +75,7 @@ bool TableFileIsUtf8(const std::string& path, bool& utf8, std::string& start, Co
   }
   utf8 = utf8 && decoder.Due == 0 && !start.starts_with("\xFF\xFE") && !start.starts_with("\xFE\xFF");
   bool closed = FileClose(f);
-  if (!ok || !closed) io.Errors.push_back("ошибка ввода-вывода при чтении файла «" + path + "»");
+  if (!ok || !closed) io.Errors.push_back(WithFileCause("не удалось прочитать файл «" + path + "»"));
   return ok && closed;
 }
 
