@@ -214,6 +214,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
       "regroup", "перевести все записи группы СТАРАЯ\nв группу НОВАЯ (например, на следующий курс)");
   AddFileOption(*reg, a);
   AddFlag(*reg, "--dry-run", a.DryRun, "только сказать, сколько записей перешло бы");
+  AddForceFlag(*reg, a);
   reg->add_option("СТАРАЯ", a.OldGroup, "группа сейчас; регистр букв и ё/е не важны")->required();
   reg->add_option("НОВАЯ", a.NewGroup, "новая группа, до 10 знаков")->required();
   reg->footer("Пример: qorvan regroup --dry-run ЭК-11 ЭК-21 && qorvan regroup ЭК-11 ЭК-21");
@@ -339,7 +340,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "show") return Show(command, a, io);
   if (name == "edit") return Edit(command, a, io);
   if (name == "report") return Report(a, io);
-  if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun}, io);
+  if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun, a.Force}, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), a.Force, io);
 }
 

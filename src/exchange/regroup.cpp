@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "exchange/edit_record.h"
+#include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
+#include "exchange/register_shape.h"
 #include "exchange/text_fold.h"
 #include "os/stop_request.h"
 #include "register/io_message.h"
@@ -71,6 +73,10 @@ int Regroup(const RegroupOptions& options, CommandIo& io) {
     return ExitProblems;
   }
   if (!OpenLockedRegister(path, !options.DryRun, io)) return ExitProblems;
+  if (!LooksLikeRegister(path, options.Force, io)) {
+    CloseLockedRegister();
+    return ExitProblems;
+  }
   std::vector<RecordPos> positions;
   std::size_t members = 0;
   int code = ExitOk;
@@ -88,10 +94,15 @@ int Regroup(const RegroupOptions& options, CommandIo& io) {
     io.Out += "проверка: в группу " + group + " перешли бы записей: " +
               std::to_string(positions.size()) + "; база не изменена\n";
   } else if (RegisterStatus written = WriteGroups(positions, to); written != RegisterStatus::Done) {
-    io.Errors.push_back(written == RegisterStatus::Stopped
-                            ? std::string(StoppedMessage) + "; ничего не изменено"
-                            : "ошибка ввода-вывода при записи файла базы «" + path +
-                                  "»; группы не изменены");
+    std::string failed = WithFileCause("не удалось записать файл базы «" + path + "»");
+    if (written == RegisterStatus::Stopped)
+      io.Errors.push_back(std::string(StoppedMessage) + "; ничего не изменено");
+    else if (written == RegisterStatus::Uncertain)
+      // Taking the write back failed too: the journal stays for the next command.
+      io.Errors.push_back(failed + "; вернуть базу к прежнему виду тоже не удалось: группы, "
+                                   "возможно, изменены; " + InterruptedMessage);
+    else
+      io.Errors.push_back(failed + "; группы не изменены");
     code = ExitProblems;
   } else {
     io.Out += "в группу " + group + " перешло записей: " + std::to_string(positions.size()) + "\n";

@@ -9,6 +9,7 @@ struct RegroupOptions {
   std::string From;  // the group now, UTF-8: compared whole, under the companion commands' fold
   std::string To;    // the new group, UTF-8
   bool DryRun = false;
+  bool Force = false;  // writes a register that looks like none as well
 };
 
 // Gives every live record of group From the group To, all of them together

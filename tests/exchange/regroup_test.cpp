@@ -132,7 +132,8 @@ TEST(Regroup, AFailedWriteLeavesEveryGroupAsItWas) {
     }
     EXPECT_EQ(io.Out, "");
     EXPECT_EQ(Messages(io),
-              "ошибка ввода-вывода при записи файла базы «qorvan.dat»; группы не изменены\n");
+              "не удалось записать файл базы «qorvan.dat»: ошибка ввода-вывода (код 5); группы "
+              "не изменены\n");
     EXPECT_EQ(memory.At(Reg), before);
     EXPECT_EQ(memory.OpenHandles(), 0u);
     ++failed;
@@ -146,6 +147,20 @@ TEST(Regroup, AMissingRegisterIsRefusedAndNotCreated) {
   EXPECT_EQ(Regroup({Reg, "ЭК-11", "ЭК-21"}, io), ExitProblems);
   EXPECT_EQ(Messages(io), "нет файла базы «qorvan.dat»\n");
   EXPECT_FALSE(files.Memory.Has(Reg));
+}
+
+// A table file named as the register is not written into unless forced.
+TEST(Regroup, ARegisterThatLooksLikeNoneIsLeftAloneUnlessForced) {
+  InMemoryFiles files;
+  const std::string table = "Номер,Фамилия,Группа\r\n1,Иванов,ЭК-11\r\n";
+  files.Memory.At(Reg) = table;
+  for (bool force : {false, true}) {
+    CommandIo io;
+    EXPECT_EQ(Regroup({Reg, "ЭК-11", "ЭК-21", false, force}, io), ExitProblems);
+    EXPECT_EQ(Messages(io).find("не похож на файл базы") != std::string::npos, !force)
+        << Messages(io);
+    EXPECT_EQ(files.Memory.At(Reg), table);
+  }
 }
 
 }  // namespace
