@@ -72,7 +72,11 @@ void AddRecords() {
     }
     if (status != RegisterStatus::Done) {
       CloseRegister();
-      WriteFailureLine(status);
+      // A flush that failed, and then the cut back as well: the record may be in.
+      if (status == RegisterStatus::Uncertain)
+        WriteMessageLine("Ошибка ввода-вывода; запись, возможно, добавлена");
+      else
+        WriteFailureLine(status);
       return;
     }
     count = number;

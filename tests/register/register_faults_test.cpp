@@ -300,3 +300,31 @@ TEST(RegisterFaults, AnAddThatFindsTheRegisterHeldAsksToWriteAgain) {
     }
   }
 }
+
+// A failed flush whose cut back fails too may leave the record in the file:
+// the add says so rather than the bare input-output error.
+TEST(RegisterFaults, AnAddWhoseFlushAndCutBackFailSaysTheRecordMayBeThere) {
+  TempDir dir;
+  WriteRegister("qorvan.dat", NumberedRecords(3));
+  std::size_t sync = 0;
+  {
+    FaultyFileSystem clean;
+    UseFiles use(clean);
+    RunProgram(AddScript({Answers}));
+    for (std::size_t k = clean.Log.size(); k-- > 0;)
+      if (clean.Log[k].Kind == "sync") sync = k + 1;
+  }
+  ASSERT_GT(sync, 0u);
+  WriteRegister("qorvan.dat", NumberedRecords(3));
+  FaultyFileSystem faulty;
+  faulty.FailAt = sync;
+  faulty.FailAlso = sync + 1;
+  RunResult r;
+  {
+    UseFiles use(faulty);
+    r = RunProgram(AddScript({Answers}));
+  }
+  ASSERT_GT(faulty.Log.size(), sync);
+  EXPECT_EQ(faulty.Log[sync].Kind, "truncate");
+  EXPECT_EQ(LineBeforePause(r), "Ошибка ввода-вывода; запись, возможно, добавлена");
+}
