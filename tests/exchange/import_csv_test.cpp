@@ -227,6 +227,31 @@ TEST(ImportRegister, ReadsAFileItMayNotWrite) {
   EXPECT_EQ(ReadFileBytes(Reg), RecordBytes(MakeRecord({.Number = 1, .SecName = "Иванов"})));
 }
 
+// On the disk, as a user who may only read the register: the import and
+// its dry run refuse alike, with the system's cause.
+TEST(ImportRegister, ARegisterThatMayOnlyBeReadIsRefusedWithItsCause) {
+  TempDir dir;
+  OpenForEveryone(dir.Path().c_str());
+  WriteFileBytes(In, "Фамилия\r\nИванов\r\n");
+  WriteFileBytes(Reg, RegisterBytes(NumberedRecords(2)));
+  chmod(Reg, 0444);
+  const std::string before = ReadFileBytes(Reg);
+  EXPECT_TRUE(AsUnprivileged([] {
+    bool same = true;
+    for (bool dry : {false, true}) {
+      ImportOptions options = From();
+      options.DryRun = dry;
+      CommandIo io;
+      same = same && ImportRegister(options, io) == ExitProblems &&
+             Messages(io) ==
+                 "файл базы «qorvan.dat» нельзя открыть для записи: нет прав доступа; ничего не "
+                 "добавлено\n";
+    }
+    return same;
+  }));
+  EXPECT_EQ(ReadFileBytes(Reg), before);
+}
+
 TEST(ImportRegister, ADryRunChecksAndWritesNothing) {
   InMemoryFiles fs;
   fs.Memory.At(In) = "Фамилия\r\nИванов\r\nПетров\r\n";
