@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory (the maximum resident set of /usr/bin/time -v) of import on
 # hostile table files and of export on a full register and on a large file
-# that is no register. A benchmark, not a test: it prints the figures.
+# that is no register. A benchmark, not a test: it prints the figures. A
+# UTF-16 table is decoded whole before it is read, unlike UTF-8 and code
+# page 866, which are read from the file as they are checked.
 #   bash bench/memory_peaks.sh build/src/qorvan
 set -uo pipefail
 QORVAN=$(realpath "$1")
@@ -41,12 +43,17 @@ with open("not_utf8.csv", "wb") as f:
 with open("commas.csv", "w", encoding="utf-8", newline="") as f:
     f.write(header)
     f.write("," * 20_000_000 + "\r\n")
+rows = "".join(f",Фамилия{i},Имя,Отчество,2000,ул. Длинная,3,ЭК-1,2020,5,4,3,,,,,,,\r\n"
+               for i in range(300_000))
+with open("utf16.csv", "wb") as f:
+    f.write(("\ufeff" + header + rows).encode("utf-16-le"))
 PY
 
 peak "import: 10 million one-cell rows" one_cell.csv "$QORVAN" import -f a.dat --new one_cell.csv
 peak "import: 10 million bad marks" bad_marks.csv "$QORVAN" import -f a.dat --new bad_marks.csv
 peak "import: invalid UTF-8" not_utf8.csv "$QORVAN" import -f a.dat --new --encoding utf-8 not_utf8.csv
 peak "import: one row of 20 million commas" commas.csv "$QORVAN" import -f a.dat --new commas.csv
+peak "import: 300,000 rows in UTF-16" utf16.csv "$QORVAN" import -f a.dat --new utf16.csv
 
 bash "$HERE/../tests/exchange/make_register.sh" "$QORVAN" 65535
 peak "export: 65,535 records to a file" qorvan.dat "$QORVAN" export table.csv
