@@ -23,6 +23,13 @@ add_test(NAME wine.session
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_session.sh $<TARGET_FILE:qorvan> ${linux_program})
 add_test(NAME wine.companion_commands
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_commands.sh $<TARGET_FILE:qorvan> ${linux_program})
+# A program that holds a file open as a spreadsheet does, in C (every C++
+# file of a test folder is a test program's).
+enable_language(C)
+add_executable(hold_file ${CMAKE_CURRENT_SOURCE_DIR}/windows/hold_file.c)
+target_link_options(hold_file PRIVATE -municode)
+add_test(NAME wine.held_file
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_held_file.sh $<TARGET_FILE:qorvan> $<TARGET_FILE:hold_file>)
 add_test(NAME wine.code_page
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_code_page.sh $<TARGET_FILE:qorvan> ${linux_program})
 # The terminal tests that hold on Windows too. Left out: main_menu (Wine's
@@ -40,7 +47,7 @@ endforeach()
 # The README's screens are the Windows build's screens too.
 add_test(NAME wine.doc.readme_screens
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/doc/readme_screens.sh $<TARGET_FILE:qorvan> ${PROJECT_SOURCE_DIR}/README.md)
-foreach(test wine.session wine.companion_commands wine.code_page wine.terminal.commands wine.terminal.control_bytes
+foreach(test wine.session wine.companion_commands wine.code_page wine.held_file wine.terminal.commands wine.terminal.control_bytes
              wine.terminal.two_copies wine.doc.readme_screens)
   set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT
     "WINEPREFIX=${QORVAN_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=winedbg.exe=d")

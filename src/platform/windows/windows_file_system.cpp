@@ -213,8 +213,16 @@ struct Windows final : FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     std::wstring f = Wide(from), t = Wide(to);
     if (f.empty() || t.empty()) return false;
-    return PosixRename(f, t) ||
-           ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (PosixRename(f, t) ||
+        ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+      return true;
+    // A target that another program holds open without letting it be
+    // deleted (as Excel holds its table) is refused as access denied: it is
+    // named for what it is.
+    DWORD cause = ::GetLastError();
+    if (cause == ERROR_ACCESS_DENIED && HeldByAnother(t)) cause = ERROR_SHARING_VIOLATION;
+    ::SetLastError(cause);
+    return false;
   }
   bool Remove(const std::string& path) override {
     std::wstring name = Wide(path);
@@ -310,6 +318,17 @@ struct Windows final : FileSystem {
       default:
         return LockResult::Failed;
     }
+  }
+  // True when the file cannot be opened to be deleted, while every other
+  // opening is allowed: some opening of it shares no deletion.
+  static bool HeldByAnother(const std::wstring& name) {
+    HANDLE h = ::CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(h);
+      return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
   }
   static bool IdOf(HANDLE h, FileId& id) {
     BY_HANDLE_FILE_INFORMATION info;
