@@ -217,4 +217,41 @@ TEST(CardFaults, ViewRecord) {
   }
 }
 
+// The marks' flush fails and so does taking them back: the journal stays,
+// and the command says that the marks may be written; the next command
+// takes them back. Either failure alone leaves the record as it was.
+TEST(CardFaults, SetMarksWhoseFlushAndRollBackFailSaysTheMarksMayBeThere) {
+  TempDir dir;
+  WriteRegister("qorvan.dat", NumberedRecords(2));
+  const std::string before = ReadFileBytes("qorvan.dat");
+  const KeyScript keys = KeyScript().Line("2").Line("4").Line("3").Line("0");
+  FaultRun clean;
+  RunFaulted(clean, 0, FaultyFileSystem::Fault::Fail, keys, SetMarks);
+  std::size_t sync = 0;
+  for (std::size_t k = 2; k <= clean.Files.Log.size() && sync == 0; ++k)
+    if (clean.Kind(k) == "sync" && clean.Kind(k - 1) == "write" &&
+        clean.Files.Log[k - 1].Path == "qorvan.dat")
+      sync = k;
+  ASSERT_GT(sync, 0u);
+  int perhaps = 0;
+  for (std::size_t also = sync + 1; also <= clean.Files.Log.size(); ++also) {
+    WriteFileBytes("qorvan.dat", before);
+    FaultRun run;
+    run.Files.FailAlso = also;
+    RunFaulted(run, sync, FaultyFileSystem::Fault::Fail, keys, SetMarks);
+    SCOPED_TRACE(Trace(run, also, FaultyFileSystem::Fault::Fail));
+    if (run.Says("Ошибка ввода-вывода; оценки, возможно, записаны")) {
+      ++perhaps;
+    } else {
+      EXPECT_TRUE(run.Says(IoError));
+      EXPECT_EQ(ReadFileBytes("qorvan.dat"), before);
+    }
+    // The next command that locks the register takes a write left behind back.
+    FaultRun next;
+    RunFaulted(next, 0, FaultyFileSystem::Fault::Fail, KeyScript().Line("2").Key('n'), ViewRecord);
+    EXPECT_EQ(ReadFileBytes("qorvan.dat"), before);
+  }
+  EXPECT_GT(perhaps, 0);
+}
+
 }  // namespace
