@@ -7,6 +7,7 @@ set(QORVAN_WINE_LEFT_OUT
     FileExists.AReadOnlyFileCountsAsMissing
     ExportRecord.UnwritableTargetsSayIoErrorAndChangeNothing
     RegisterFaults.AReadOnlyRegisterIsNeitherAddedToNorDeletedFrom
+    ImportRegister.ARegisterThatMayOnlyBeReadIsRefusedWithItsCause
     # Wine makes no symbolic links.
     ExportRecord.TheRegisterIsNeverTheExportFile
     # Wine refuses to rename over a file that another opening holds; Windows
