@@ -17,6 +17,7 @@
 #include "exchange/import_csv.h"
 #include "exchange/list_records.h"
 #include "exchange/make_report.h"
+#include "exchange/marks_sheet.h"
 #include "exchange/report_page.h"
 #include "exchange/regroup.h"
 #include "exchange/show_record.h"
@@ -47,6 +48,7 @@ struct Arguments {
   std::string Fields[EditableFieldCount];  // edit's new values
   std::string Kind;
   bool New = false, SkipDuplicates = false, AllowDuplicates = false;
+  bool Csv = false;
   std::string OldGroup, NewGroup;
 };
 
@@ -206,10 +208,25 @@ void DefineCommands(CLI::App& app, Arguments& a) {
                    "debts — задолженности; summary — сводка")
       ->required()
       ->check(ProblemCheck(ReportKindProblem));
-  report->add_option("ФАЙЛ", a.Output, "файл HTML; без него или «-» —\nстандартный вывод");
+  AddFlag(*report, "--csv", a.Csv,
+          "ведомость (sheet) — таблицей CSV для\nпреподавателя: номер, ФИО, оценки");
+  AddFlag(*report, "--excel", a.Excel, "с --csv: для электронной таблицы, как у export");
+  AddSeparatorOption(*report, a, "«,»; с --csv");
+  AddWrittenEncodingOption(*report, a);
+  report->add_option("ФАЙЛ", a.Output, "файл HTML (с --csv — CSV); без него\nили «-» — стандартный вывод");
   report->footer(
       "В каждой группе — по фамилии, имени, отчеству, если не дан --sort.\n"
-      "Пример: qorvan report sheet --group ЭК-11 ведомость.html");
+      "Пример: qorvan report sheet --group ЭК-11 ведомость.html\n"
+      "Ведомость для преподавателя: qorvan report sheet --group ЭК-11 --csv --excel в.csv");
+  CLI::App* marks = app.add_subcommand(
+      "marks", "записать оценки из ведомости преподавателя:\nтаблицы, которую пишет report sheet --csv");
+  AddFileOption(*marks, a);
+  AddFlag(*marks, "--dry-run", a.DryRun, "только показать, какие оценки изменятся");
+  AddSeparatorOption(*marks, a, "«,», «;» или табуляция\nпо строке заголовка");
+  AddReadEncodingOption(*marks, a);
+  marks->add_option("ФАЙЛ", a.Input, "ведомость CSV с оценками")->required();
+  marks->footer("Пример: qorvan marks --dry-run ведомость.csv && qorvan marks ведомость.csv");
+
   CLI::App* reg = app.add_subcommand(
       "regroup", "перевести все записи группы СТАРАЯ\nв группу НОВАЯ (например, на следующий курс)");
   AddFileOption(*reg, a);
@@ -238,7 +255,8 @@ int UsageError(const CLI::App& app, const CommandHelp& help, const std::string& 
   return ExitUsage;
 }
 
-int Export(const Arguments& a, CommandIo& io) {
+// The options of export that a table file of the register takes.
+ExportOptions TableOptions(const Arguments& a) {
   ExportOptions options;
   options.RegisterPath = a.File;
   options.Output = a.Output;
@@ -247,6 +265,11 @@ int Export(const Arguments& a, CommandIo& io) {
   options.Separator = !a.Separator.empty() ? a.Separator[0] : a.Excel ? ';' : ',';
   options.Cp866 = EncodingOf(a.Encoding) == TableEncoding::Cp866;
   options.Cp1251 = EncodingOf(a.Encoding) == TableEncoding::Cp1251;
+  return options;
+}
+
+int Export(const Arguments& a, CommandIo& io) {
+  ExportOptions options = TableOptions(a);
   options.Deleted = a.Deleted;
   options.Raw = a.Raw;
   // Selected records only; in the register's order unless --sort is given.
@@ -292,6 +315,15 @@ bool AnyFieldGiven(const CLI::App& edit) {
 }
 
 int Report(const Arguments& a, CommandIo& io) {
+  if (a.Csv) {
+    // The teacher's sheet, in the report's order.
+    ExportOptions sheet = TableOptions(a);
+    sheet.Sheet = true;
+    RecordQuery query = QueryOf(a.Select, a.File);
+    sheet.Select = query.Select;
+    sheet.Order = query.Order;
+    return ExportRegister(sheet, io);
+  }
   ReportOptions options;
   options.Query = QueryOf(a.Select, a.File);
   ParseReportKind(a.Kind, options.Kind);
@@ -326,7 +358,7 @@ int Show(const CLI::App& command, const Arguments& a, CommandIo& io) {
 OutputKind OutputOf(const CLI::App& command) {
   const std::string& name = command.get_name();
   if (name == "show") return EncodingGiven(command) ? OutputKind::Data : OutputKind::HumanText;
-  for (const char* text : {"check", "edit", "import", "list", "regroup", "undelete"})
+  for (const char* text : {"check", "edit", "import", "list", "marks", "regroup", "undelete"})
     if (name == text) return OutputKind::HumanText;
   return OutputKind::Data;
 }
@@ -340,6 +372,10 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "show") return Show(command, a, io);
   if (name == "edit") return Edit(command, a, io);
   if (name == "report") return Report(a, io);
+  if (name == "marks")
+    return StoreSheetMarks({a.File, a.Input, a.DryRun, a.Separator.empty() ? '\0' : a.Separator[0],
+                            EncodingOf(a.Encoding)},
+                           io);
   if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun, a.Force}, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), a.Force, io);
 }
@@ -407,6 +443,14 @@ int ParseAndRun(std::vector<std::string> args, WordStyle style, CommandIo& io) {
   if (&command == &app) return UsageError(app, *help, "не указана команда", io);
   if (command.get_name() == "edit" && !AnyFieldGiven(command))
     return UsageError(app, *help, "не указано ни одного поля для изменения", io);
+  if (command.get_name() == "report" && !a.Csv &&
+      (a.Excel || !a.Separator.empty() || !a.Encoding.empty())) {
+    return UsageError(app, *help, "--excel, --separator и --encoding отчёт берёт только с --csv",
+                      io);
+  }
+  if (command.get_name() == "report" && a.Csv && a.Kind != "sheet")
+    return UsageError(app, *help, "таблицей CSV (--csv) бывает только ведомость: report sheet --csv",
+                      io);
   if (a.SkipDuplicates && a.AllowDuplicates)
     return UsageError(app, *help, "--skip-duplicates и --allow-duplicates не сочетаются", io);
   if (a.Excel && !a.Encoding.empty() && EncodingOf(a.Encoding) != TableEncoding::Utf8)

@@ -137,6 +137,24 @@ std::uint16_t Uint16At(const std::uint8_t* at) {
   return n;
 }
 
+// Deleted only when asked for; a teacher's sheet has the number, the names
+// and the marks alone.
+bool Written(const CsvColumn& column, const ExportOptions& options) {
+  if (column.Kind == CellKind::Deleted) return options.Deleted;
+  if (!options.Sheet) return true;
+  switch (column.Kind) {
+    case CellKind::Ordinal:
+    case CellKind::Mark:
+      return true;
+    case CellKind::TextField:
+      return column.Offset == offsetof(StudentRec, SecName) ||
+             column.Offset == offsetof(StudentRec, Name) ||
+             column.Offset == offsetof(StudentRec, Patronymic);
+    default:
+      return false;
+  }
+}
+
 void PutRecord(RowWriter& row, const StudentRec& rec) {
   // A subject in two slots (a damaged record) shows its first.
   int slotOf[SubjectCount + 1] = {};
@@ -147,10 +165,11 @@ void PutRecord(RowWriter& row, const StudentRec& rec) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&rec);
   row.Begin();
   for (const CsvColumn& column : CsvColumns) {
+    if (!Written(column, row.Options)) continue;
     const std::uint8_t* at = bytes + column.Offset;
     switch (column.Kind) {
       case CellKind::Deleted:
-        if (row.Options.Deleted) row.PutName(*at != 0 ? DeletedYes : DeletedNo);
+        row.PutName(*at != 0 ? DeletedYes : DeletedNo);
         break;
       case CellKind::Ordinal:
       case CellKind::NumberField:
@@ -195,7 +214,7 @@ class TableWriter {
       row_.Begin();
     }
     for (int c = 0; c < ColumnCount; ++c) {
-      if (options.Deleted || CsvColumns[c].Kind != CellKind::Deleted) row_.PutName(ColumnName(c));
+      if (Written(CsvColumns[c], options)) row_.PutName(ColumnName(c));
     }
     row_.End();
   }

@@ -16,6 +16,7 @@ struct ExportOptions {
   bool Cp866 = false;    // encoding cp866 instead of utf-8
   bool Cp1251 = false;   // Windows-1251 instead of utf-8
   bool Deleted = false;  // deleted records too, with a first column «Удалена»
+  bool Sheet = false;    // a teacher's sheet: the number, the names and the marks alone
   bool Raw = false;  // texts as stored, without the apostrophe before one that looks like a formula
   RecordSelection Select = {};  // only the records that match
   std::vector<SortField> Order = {};  // none: the register's order

@@ -82,7 +82,7 @@ std::size_t WidestLine(const std::string& text) {
 }
 
 TEST(CommandLine, EveryHelpFitsAnEightyColumnTerminal) {
-  for (const char* command : {"", "export", "import", "check", "undelete", "edit", "regroup"}) {
+  for (const char* command : {"", "export", "import", "check", "undelete", "edit", "regroup", "marks"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> args{"--help"};
     if (*command != '\0') args.insert(args.begin(), command);

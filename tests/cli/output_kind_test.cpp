@@ -24,6 +24,7 @@ TEST(OutputKind, EachCommandSaysWhetherItWritesTextOrData) {
   memory.At("qorvan.dat") =
       RegisterBytes({ExampleRecord(), MakeRecord({.Number = 2, .SecName = "Петров", .Deleted = 1})});
   memory.At("new.csv") = "Фамилия\nСидоров\n";
+  memory.At("sheet.csv") = "Номер,Фамилия,Информатика\n1,Иванов,5\n";
   const KindCase cases[] = {
       {{"--help"}, OutputKind::HumanText},
       {{"export", "--help"}, OutputKind::HumanText},
@@ -36,6 +37,8 @@ TEST(OutputKind, EachCommandSaysWhetherItWritesTextOrData) {
       {{"import", "--dry-run", "--encoding", "utf-8", "new.csv"}, OutputKind::HumanText},
       {{"edit", "1", "--dry-run", "--surname", "Сидоров"}, OutputKind::HumanText},
       {{"regroup", "--dry-run", "ЭК-11", "ЭК-21"}, OutputKind::HumanText},
+      {{"marks", "--dry-run", "sheet.csv"}, OutputKind::HumanText},
+      {{"report", "sheet", "--csv"}, OutputKind::Data},
       {{"show", "1", "--encoding", "utf-8"}, OutputKind::Data},
       {{"show", "1", "--encoding", "cp866"}, OutputKind::Data},
       {{"export"}, OutputKind::Data},

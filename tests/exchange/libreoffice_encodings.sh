@@ -66,4 +66,28 @@ for encoding in cp866 cp1251; do
     fail "import of export --encoding $encoding: $(cat err)"
   cmp -s qorvan.dat "own-$encoding.dat" || fail "export --encoding $encoding came back otherwise"
 done
-echo "LibreOffice's CSV in UTF-8, Windows-1251, UTF-16 and code page 866 imported as saved"
+# A teacher's sheet of group ЭК-11 with marks changed, saved by LibreOffice in
+# each encoding: its marks go into the register, and the register exports
+# with them.
+"$QORVAN" report sheet --group эк-11 --csv --excel sheet.csv || fail "report sheet --csv"
+# Иванов gets 3 in Высшая математика (column 5) and 5 for his 4 in Информатика (column 6).
+awk -F';' 'BEGIN { OFS = ";" } $2 == "Иванов" { $5 = 3; $6 = 5 } { print }' sheet.csv >marked.csv
+soffice_run --infilter="CSV:59,34,76,1" --convert-to ods marked.csv
+[[ -s marked.ods ]] || fail "no sheet of marks: $(cat soffice.log)"
+for saved in "utf8 44,34,76" "cp1251 59,34,34" "utf16 9,34,65535"; do
+  set -- $saved
+  soffice_run --convert-to "csv:Text - txt - csv (StarCalc):$2" --outdir "marks-$1" marked.ods
+  cp qorvan.dat "marks-$1.dat"
+  "$QORVAN" marks --dry-run -f "marks-$1.dat" "marks-$1/marked.csv" >out 2>err ||
+    fail "marks --dry-run of $1: $(cat err)"
+  [[ $(head -1 out) == "Иванов И.П.: Высшая математика нет → 3, Информатика 4 → 5" ]] ||
+    fail "marks --dry-run of $1 says: $(cat out)"
+  cmp -s qorvan.dat "marks-$1.dat" || fail "marks --dry-run of $1 wrote"
+  "$QORVAN" marks -f "marks-$1.dat" "marks-$1/marked.csv" >out 2>err || fail "marks of $1: $(cat err)"
+  [[ $(tail -1 out) == "оценки изменены у записей: 1" ]] || fail "marks of $1 says: $(cat out)"
+  row=$("$QORVAN" export -f "marks-$1.dat" | grep '^1,Иванов,' | tr -d '\r')
+  [[ $row == "1,Иванов,Иван,Петрович,1980,\"Москва, ул. Мира 3\",7,ЭК-11,1998,3,5,,,,,,,," ]] ||
+    fail "after marks of $1 the record is $row"
+done
+echo "LibreOffice's CSV in UTF-8, Windows-1251, UTF-16 and code page 866 imported as saved;"
+echo "a sheet of marks saved by it in UTF-8, Windows-1251 and UTF-16 stored its marks"

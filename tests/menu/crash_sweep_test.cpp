@@ -11,6 +11,7 @@
 #include "exchange/edit_record.h"
 #include "exchange/export_csv.h"
 #include "exchange/import_csv.h"
+#include "exchange/marks_sheet.h"
 #include "exchange/regroup.h"
 #include "exchange/undelete_record.h"
 #include "menu/main_menu.h"
@@ -475,6 +476,20 @@ TEST(CrashSweep, EditTwoFieldsOfARecordThatCrossesASectorsEnd) {
                CommandIo io;
                EditOptions options{Register, 5, {{0, "Петров", 0}, {7, "", 2001}}};
                return EditRecord(options, io) == ExitOk;
+             }};
+  d.Next = ExportNext;
+  d.WholeAfterNext = {Register};
+  Sweep(d);
+}
+
+TEST(CrashSweep, MarksOfASheetForRecordsOnBothSidesOfASectorsEnd) {
+  // The marks of records 4 and 5 lie in sectors 0 and 1.
+  std::string sheet = "Номер,Фамилия,Высшая математика,Информатика\r\n";
+  for (int n : {4, 5}) sheet += std::to_string(n) + ",Фамилия" + std::to_string(n) + ",5,4\r\n";
+  Dialogue d{"marks", {{Register, Records(9)}, {"sheet.csv", sheet}}, {}, {{AtPause, Register}},
+             {Register}, [] {
+               CommandIo io;
+               return StoreSheetMarks({.Input = "sheet.csv"}, io) == ExitOk;
              }};
   d.Next = ExportNext;
   d.WholeAfterNext = {Register};
