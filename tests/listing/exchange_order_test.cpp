@@ -8,31 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/key_order.h"
+
 namespace {
 
-// The ascending passes on the ranks themselves: where each index ends. Each
-// entry is its rank (below 256) over its index (below 2^24), and the entry
-// that a pass carries on is held aside, so that the passes over more than
-// 65,535 records take seconds, not minutes.
 std::vector<std::uint32_t> Passes(const std::vector<std::uint32_t>& ranks) {
-  const std::size_t n = ranks.size();
-  std::vector<std::uint32_t> a(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    EXPECT_LT(ranks[i], 256u);
-    a[i] = ranks[i] << 24 | i;
-  }
-  for (std::size_t p = 1; p < n; ++p) {
-    std::uint32_t left = a[0];
-    for (std::size_t j = 0; j + p < n; ++j) {
-      const std::uint32_t right = a[j + 1];
-      const bool exchange = !((left >> 24) < (right >> 24));
-      a[j] = exchange ? right : left;
-      left = exchange ? left : right;
-    }
-    a[n - p] = left;
-  }
-  for (std::uint32_t& e : a) e &= 0xFFFFFF;
-  return a;
+  return ExchangePassesOnRanks(ranks, true);
 }
 
 // Ranks with no gaps, as RankKeys gives them; distinct gets their number.

@@ -9,6 +9,8 @@
 
 #include "listing/sort_order.h"
 #include "register/record_block.h"
+#include "register/register_access.h"
+#include "support/harness.h"
 #include "support/key_order.h"
 #include "support/record_fixtures.h"
 #include "text/cp866.h"
@@ -178,6 +180,61 @@ TEST(SortRecords, ManyDistinctTextsGiveTheExchangeOrder) {
     EXPECT_TRUE(SameImages(ThroughOrder(records, SortKey::SecName, ascending), expected))
         << ascending;
   }
+}
+
+// The ranks of the records' keys as the plain comparison tells them: how
+// many of the distinct keys are less than each record's.
+std::vector<std::uint32_t> PlainRanks(const StudentRec* records, std::size_t count, SortKey key) {
+  std::vector<const StudentRec*> distinct;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool seen = false;
+    for (const StudentRec* d : distinct)
+      seen = seen || (!KeyLess(*d, records[i], key) && !KeyLess(records[i], *d, key));
+    if (!seen) distinct.push_back(&records[i]);
+  }
+  std::vector<std::uint32_t> ranks;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t rank = 0;
+    for (const StudentRec* d : distinct) rank += KeyLess(*d, records[i], key) ? 1 : 0;
+    ranks.push_back(rank);
+  }
+  return ranks;
+}
+
+// A register file of more than 65,535 records (only a hostile or foreign
+// file holds that many), loaded as the listing loads it: past 16 bits the
+// count of greater keys before a record takes the counting tree. The least
+// key stands now and then early and crowds the end, behind 65,536 greater
+// ones; a stray piece of a record trails the file.
+TEST(SortOrder, ARegisterOfMoreThan65535RecordsListsInThePassesOrder) {
+  TempDir dir;
+  BindRegister();
+  std::mt19937 rng(65536);
+  const std::string names[] = {Utf8ToCp866("Абрамов"), Utf8ToCp866("Иванов"),
+                               Utf8ToCp866("Иванова"), "Smith"};
+  std::vector<StudentRec> records;
+  for (std::size_t i = 0; i < 65600; ++i) {
+    StudentRec rec = MakeRecord({});
+    rec.Number = static_cast<std::uint16_t>(i + 1);  // numbers past 65,535 wrap and repeat
+    const bool least = i % 9000 == 5 || (i >= 65536 && i % 5 != 0);
+    SetField(rec.SecName, names[least ? 3 : rng() % 3]);
+    rec.Birth = static_cast<std::uint16_t>(least ? 1900 : 1990 + rng() % 3);
+    rec.Deleted = rng() % 7 == 0 ? 1 : 0;
+    records.push_back(rec);
+  }
+  WriteRegister("qorvan.dat", records, RecordBytes(records[0]).substr(0, 50));
+  LoadAll();
+  ASSERT_EQ(RecordCount, records.size());
+  const auto count = static_cast<std::uint32_t>(RecordCount);
+  for (SortKey key : {SortKey::SecName, SortKey::Birth}) {
+    std::vector<std::uint32_t> order(count);
+    ASSERT_TRUE(SortOrder(RecordArray, count, key, true, order.data()));
+    const std::vector<std::uint32_t> expected =
+        ExchangePassesOnRanks(PlainRanks(RecordArray, count, key), true);
+    ASSERT_EQ(expected.size(), order.size());
+    EXPECT_TRUE(order == expected) << "key " << static_cast<int>(key);
+  }
+  FreeAll();
 }
 
 TEST(SortRecords, NamedExamplesOfEqualKeys) {
