@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory (the maximum resident set of /usr/bin/time -v) of import on
 # hostile table files and of export on a full register and on a large file
-# that is no register. A benchmark, not a test: it prints the figures. A
-# UTF-16 table is decoded whole before it is read, unlike UTF-8 and code
-# page 866, which are read from the file as they are checked.
+# that is no register. A benchmark, not a test: it prints the figures.
 #   bash bench/memory_peaks.sh build/src/qorvan
 set -uo pipefail
 QORVAN=$(realpath "$1")

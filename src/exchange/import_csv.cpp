@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "exchange/decoded_table.h"
 #include "exchange/export_csv.h"
 #include "exchange/file_error_text.h"
 #include "exchange/import_duplicates.h"
@@ -37,6 +38,32 @@ CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
   rules.Separator = options.Separator;
   rules.Raw = options.Raw;
   rules.Room = room;
+  // A byte-order mark tells UTF-16 without a look at the rest.
+  if (as == TableEncoding::Auto &&
+      (table.Text.starts_with("\xFF\xFE") || table.Text.starts_with("\xFE\xFF")))
+    as = TableEncoding::Utf16;
+  if (as == TableEncoding::Utf16 || as == TableEncoding::Cp1251) {
+    table.Read = as;
+    DecodedTable decoded;
+    if (!decoded.Open(options.Input, as)) {
+      io.Errors.push_back(decoded.Problem.empty()
+                              ? WithFileCause("не удалось открыть файл «" + options.Input + "»")
+                              : "файл «" + options.Input + "»: " + decoded.Problem);
+      decoded.Close();
+      return CsvOutcome::ReadFailed;
+    }
+    CsvSource source = [&decoded](char* into, std::size_t count, std::size_t& got) {
+      return decoded.Read(into, count, got);
+    };
+    CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
+    bool closed = decoded.Close();
+    table.Text = std::move(decoded.Start);
+    if (outcome != CsvOutcome::ReadFailed && closed) return outcome;
+    io.Errors.push_back(decoded.Problem.empty()
+                            ? WithFileCause("не удалось прочитать файл «" + options.Input + "»")
+                            : "файл «" + options.Input + "»: " + decoded.Problem);
+    return CsvOutcome::ReadFailed;
+  }
   if (as != TableEncoding::Utf8 && as != TableEncoding::Cp866) {
     if (!ReadTableFile(options.Input, as, table, io)) return CsvOutcome::ReadFailed;
     rules.Cp866 = table.Cp866;

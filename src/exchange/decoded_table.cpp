@@ -1,0 +1,87 @@
+#include "exchange/decoded_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/cp1251.h"
+#include "text/utf16.h"
+
+namespace {
+
+constexpr std::size_t Block = 1u << 20;
+constexpr std::size_t StartBytes = 64u << 10;
+
+}  // namespace
+
+bool DecodedTable::Open(const std::string& path, TableEncoding encoding) {
+  encoding_ = encoding;
+  if (!FileOpenPath(path, OpenMode::ReadOnly, file_)) return false;
+  if (encoding_ != TableEncoding::Utf16) return true;
+  char mark[2] = {};
+  std::size_t got = 0;
+  if (!FileRead(file_, mark, 2, got)) return false;
+  bigEndian_ = got == 2 && mark[0] == '\xFE' && mark[1] == '\xFF';
+  if (got < 2 || (!bigEndian_ && !(mark[0] == '\xFF' && mark[1] == '\xFE'))) {
+    Problem = "у файла в UTF-16 нет метки порядка байтов в начале";
+    return false;
+  }
+  offset_ = 2;
+  return true;
+}
+
+// The next block of the file behind what is left of the last one.
+bool DecodedTable::Decode() {
+  raw_.assign(carry_);
+  raw_.resize(carry_.size() + Block);
+  std::size_t got = 0;
+  if (!FileRead(file_, raw_.data() + carry_.size(), Block, got)) return false;
+  raw_.resize(carry_.size() + got);
+  end_ = got < Block;
+  std::size_t whole = raw_.size();
+  if (encoding_ == TableEncoding::Utf16 && !end_) {
+    // A unit cut in two, or a high surrogate whose pair is still to come,
+    // waits for the next block.
+    whole -= whole % 2;
+    if (whole >= 2) {
+      auto hi = static_cast<std::uint8_t>(raw_[whole - (bigEndian_ ? 2 : 1)]);
+      if (hi >= 0xD8 && hi <= 0xDB) whole -= 2;
+    }
+  }
+  std::string_view part(raw_.data(), whole);
+  text_.erase(0, taken_);
+  taken_ = 0;
+  if (encoding_ == TableEncoding::Utf16) {
+    std::string utf8;
+    std::size_t badAt = 0;
+    if (!Utf16ToUtf8(part, bigEndian_, utf8, badAt)) {
+      Problem = "байт " + std::to_string(offset_ + badAt) + ": не UTF-16";
+      return false;
+    }
+    text_ += utf8;
+  } else {
+    text_ += Cp1251ToUtf8(part);
+  }
+  if (Start.size() < StartBytes) Start.append(text_, 0, StartBytes - Start.size());
+  carry_.assign(raw_, whole, std::string::npos);
+  offset_ += whole;
+  return true;
+}
+
+bool DecodedTable::Read(char* into, std::size_t count, std::size_t& got) {
+  got = 0;
+  while (got < count) {
+    if (taken_ == text_.size()) {
+      if (end_ || !Decode()) return Problem.empty() && end_;
+      continue;
+    }
+    std::size_t n = std::min(count - got, text_.size() - taken_);
+    std::memcpy(into + got, text_.data() + taken_, n);
+    taken_ += n;
+    got += n;
+  }
+  return true;
+}
+
+bool DecodedTable::Close() {
+  return FileClose(file_);
+}
