@@ -6,8 +6,17 @@
 // number or 0, unneeded quotation marks), and import and export again must
 // give that export back unchanged.
 //
+// With bits 3-4 of the flags byte set, the file is read otherwise: its
+// encoding found from it (1), as Windows-1251 or, with bit 0, UTF-16 (3):
+// an accepted file must give the records that its text, decoded, gives in
+// UTF-8 or code page 866. Or (2) it is a teacher's sheet of marks for a
+// register of a few students: a refused sheet changes nothing; an accepted
+// one changes nothing but marks, keeps every record's slots sound, and
+// stored once more changes nothing.
+//
 // Input: a flags byte (bit 0: code page 866; bits 1-2: the separator, 0
-// detected, then ',', ';' or a tab), then the file.
+// detected, then ',', ';' or a tab; bits 3-4: how the file is read), then
+// the file.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,8 +28,11 @@
 #include "exchange/export_csv.h"
 #include "exchange/formula_guard.h"
 #include "exchange/import_csv.h"
+#include "exchange/marks_sheet.h"
+#include "exchange/table_encoding.h"
 #include "support/faulty_files.h"
 #include "support/memory_files.h"
+#include "support/record_fixtures.h"
 #include "text/cp866.h"
 #include "text/utf8.h"
 
@@ -86,6 +98,84 @@ std::string Normal(CellKind kind, const std::string& cell, bool cp866) {
   return zero ? std::string(1, '0') : digits;
 }
 
+// An import in an encoding other than UTF-8 and code page 866 is the import
+// of the file's text decoded.
+int CheckDecodedImport(const std::string& file, TableEncoding asked, char separator) {
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  memory.At("in.csv") = file;
+  ImportOptions in;
+  in.RegisterPath = "first.dat";
+  in.Input = "in.csv";
+  in.Separator = separator;
+  in.Encoding = asked;
+  in.New = true;
+  in.Duplicates = DuplicateRule::Allow;
+  CommandIo io;
+  int exit = ImportRegister(in, io);
+  FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");
+  TableText table;
+  std::string problem;
+  bool decoded = ReadTableText(file, asked, table, problem);
+  if (exit != ExitOk) {
+    FUZZ_CHECK(exit == ExitProblems && !io.Errors.empty(), "refused without a message");
+    FUZZ_CHECK(!memory.Has("first.dat"), "a refused file added records");
+    return 0;
+  }
+  FUZZ_CHECK(decoded, "an accepted file does not decode: %s", problem.c_str());
+  memory.At("text.csv") = table.Text;
+  in.RegisterPath = "second.dat";
+  in.Input = "text.csv";
+  in.Encoding = table.Cp866 ? TableEncoding::Cp866 : TableEncoding::Utf8;
+  CommandIo again;
+  FUZZ_CHECK(ImportRegister(in, again) == ExitOk, "the decoded text is refused");
+  FUZZ_CHECK(memory.Has("first.dat") == memory.Has("second.dat") &&
+                 (!memory.Has("first.dat") || memory.At("first.dat") == memory.At("second.dat")),
+             "the decoded text gives other records");
+  return 0;
+}
+
+// The sheet of marks against four students; the marks alone may change.
+int CheckMarksSheet(const std::string& file, char separator) {
+  std::vector<StudentRec> recs = NumberedRecords(4);
+  recs[2].Deleted = 1;
+  SetSlot(recs[0], 10, 2, 4);
+  const std::string before = RegisterBytes(recs);
+  MemoryFileSystem memory;
+  UseFiles use(memory);
+  memory.At("qorvan.dat") = before;
+  memory.At("sheet.csv") = file;
+  CommandIo io;
+  int exit = StoreSheetMarks({.Input = "sheet.csv", .Separator = separator}, io);
+  FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");
+  const std::string& after = memory.At("qorvan.dat");
+  if (exit != ExitOk) {
+    FUZZ_CHECK(exit == ExitProblems && !io.Errors.empty(), "refused without a message");
+    FUZZ_CHECK(after == before, "a refused sheet changed the register");
+    FUZZ_CHECK(io.Out.empty(), "a refused sheet reported changes");
+    return 0;
+  }
+  FUZZ_CHECK(after.size() == before.size(), "the register changed its length");
+  constexpr std::size_t marks = offsetof(StudentRec, Marks);
+  for (std::size_t i = 0; i < after.size(); ++i)
+    FUZZ_CHECK(after[i] == before[i] || i % RecordSize >= marks, "byte %zu is no mark", i);
+  for (std::size_t r = 0; r < recs.size(); ++r) {
+    StudentRec rec = RecordFromBytes(after, r * RecordSize);
+    bool seen[SubjectCount + 1] = {};
+    for (const MarkSlot& slot : rec.Marks) {
+      FUZZ_CHECK(slot.Subject <= SubjectCount && slot.Mark <= 15, "a slot out of range");
+      FUZZ_CHECK(slot.Subject == 0 || !seen[slot.Subject], "a subject in two slots");
+      seen[slot.Subject] = slot.Subject != 0;
+    }
+    if (recs[r].Deleted != 0) FUZZ_CHECK(rec.Marks[9].Subject == 0, "a deleted record got marks");
+  }
+  CommandIo again;
+  FUZZ_CHECK(StoreSheetMarks({.Input = "sheet.csv", .Separator = separator}, again) == ExitOk &&
+                 memory.At("qorvan.dat") == after,
+             "the same sheet changed the register again");
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -94,6 +184,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char separators[] = {0, ',', ';', '\t'};
   const char separator = separators[(data[0] >> 1) & 3];
   const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch ((data[0] >> 3) & 3) {
+    case 1:
+      return CheckDecodedImport(file, TableEncoding::Auto, separator);
+    case 2:
+      return CheckMarksSheet(file, separator);
+    case 3:
+      return CheckDecodedImport(file, cp866 ? TableEncoding::Utf16 : TableEncoding::Cp1251,
+                                separator);
+    default:
+      break;
+  }
 
   MemoryFileSystem memory;
   UseFiles use(memory);

@@ -220,7 +220,9 @@ int StoreOpen(const MarksOptions& options, const TableText& table, CommandIo& io
         return ExitProblems;
       }
       for (std::size_t i = 0; i < whole; ++i, ++pos)
-        if (block[i].Deleted == 0) byNumber.try_emplace(block[i].Number, pos, block[i]);
+        // The number by value: a field of the packed record takes no reference.
+        if (block[i].Deleted == 0)
+          byNumber.try_emplace(std::uint16_t{block[i].Number}, pos, block[i]);
       if (whole < block.size()) break;
     }
   }
