@@ -125,7 +125,7 @@ const char* EncodingName(TableEncoding encoding) {
     case TableEncoding::Cp1251:
       return "Windows-1251";
     case TableEncoding::Cp866:
-      return "код 866";
+      return "CP866";
     case TableEncoding::Auto:
       break;
   }

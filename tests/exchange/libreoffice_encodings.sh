@@ -57,7 +57,7 @@ check_saved cp1251 59,34,34 \
   "qorvan: файл «cp1251/first.csv» прочитан в кодировке Windows-1251 (другую задаёт --encoding)"
 check_saved utf16 9,34,65535 ""
 check_saved cp866 44,34,30 \
-  "qorvan: файл «cp866/first.csv» прочитан в кодировке код 866 (другую задаёт --encoding)"
+  "qorvan: файл «cp866/first.csv» прочитан в кодировке CP866 (другую задаёт --encoding)"
 [[ $(head -c 2 utf16/first.csv | od -An -tx1) == " ff fe" ]] || fail "UTF-16 without its mark"
 
 for encoding in cp866 cp1251; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The companion commands of the Windows build under Wine, from a script:
 # the program without a console, version, help, usage errors, check, export (standard output and a file with
-# a Cyrillic name), import into a new register, undelete, list, show and report.
+# a Cyrillic name), import into a new register, undelete, list, show, report,
+# edit, regroup and the marks of a sheet saved in Windows-1251.
 # Wine runs in a Russian locale: without a console, text (every message,
 # and the output of the commands that write text) goes to a file in the
 # OEM code page, 866, and data as UTF-8. With the Linux build given too,
@@ -71,7 +72,13 @@ session() {
   cmd data show -f "Студенты.dat" 1 --encoding cp866
   cmd data report -f "Студенты.dat" groups
   cmd text report -f "Студенты.dat" sheet --group эк-11 "Ведомость.html"
-  cp "Выгрузка.csv" "Новая база.dat" "Студенты.dat" "Ведомость.html" "$out/"
+  cmd text edit -f "Студенты.dat" 1 --address "Тверь"
+  cmd text regroup -f "Студенты.dat" эк-11 ЭК-21
+  cmd data report -f "Студенты.dat" sheet --csv "Ведомость.csv"
+  # The teacher's marks as a Russian Excel saves them: Windows-1251 and ';'.
+  printf 'Номер;Фамилия;Информатика\r\n1;Иванов;5\r\n' | iconv -f UTF-8 -t CP1251 >"Оценки.csv"
+  cmd text marks -f "Студенты.dat" "Оценки.csv"
+  cp "Выгрузка.csv" "Новая база.dat" "Студенты.dat" "Ведомость.html" "Ведомость.csv" "$out/"
   cd "$ROOT" || exit 1
 }
 
@@ -110,6 +117,11 @@ cmp -s "$ROOT/windows/16.out" "$w/18.out" || fail "show --encoding cp866 differs
 [[ $(cat "$w/20.code") == 0 ]] && grep -q 'Ведомость успеваемости группы ЭК-11' "$w/Ведомость.html" ||
   fail "the grade sheet in a file: $(cat "$w/20.code") $(cat "$w/20.err")"
 [[ $(cat "$w/12.code") == 1 && -s $w/12.err ]] || fail "a bad table was not refused: $(cat "$w/12.code")"
+grep -qx 'Адрес:           Москва -> Тверь' "$w/21.out" || fail "edit: $(cat "$w/21.out" "$w/21.err")"
+[[ $(cat "$w/22.out") == 'в группу "ЭК-21" перешло записей: 2' ]] || fail "regroup: $(cat "$w/22.out" "$w/22.err")"
+[[ $(cat "$w/23.code") == 0 ]] && grep -q '^1,Иванов,Иван,Петрович,5,' "$w/Ведомость.csv" ||
+  fail "the sheet as a table: $(cat "$w/23.err")"
+[[ $(head -1 "$w/24.out") == 'Иванов И.П.: Информатика нет -> 5' ]] || fail "marks: $(cat "$w/24.out" "$w/24.err")"
 
 if [[ -n $LINUX ]]; then
   session "$LINUX" "$ROOT/linux"
@@ -117,7 +129,7 @@ if [[ -n $LINUX ]]; then
     python3 -c '
 import sys
 text = open(sys.argv[1], encoding="utf-8").read()
-for char, ascii in (("«", "\""), ("»", "\""), ("—", "-"), ("–", "-"), ("…", "...")):
+for char, ascii in (("«", "\""), ("»", "\""), ("—", "-"), ("–", "-"), ("…", "..."), ("→", "->")):
     text = text.replace(char, ascii)
 open(sys.argv[1], "wb").write(text.encode("cp866", "replace"))' "$file"
   done
