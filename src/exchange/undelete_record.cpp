@@ -69,11 +69,8 @@ int UndeleteRecord(const std::string& registerPath, std::uint16_t number, bool f
     return ExitProblems;
   }
   NumberFound found;
-  int code = Undelete(number, found, registerPath, refusal, io);
-  if (!CloseLockedRegister() && code == ExitOk) {
-    io.Errors.push_back(WithFileCause("не удалось закрыть файл базы «" + registerPath + "»"));
-    code = ExitProblems;
-  }
+  int code = FinishLockedRegister(registerPath,
+                                  Undelete(number, found, registerPath, refusal, io), true, io);
   if (code == ExitOk) io.Out += Cp866ToUtf8(TableRow(found.FirstDeleted)) + "\n";
   return code;
 }
