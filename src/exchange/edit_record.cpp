@@ -4,7 +4,6 @@
 
 #include "exchange/csv_cells.h"
 #include "exchange/find_number.h"
-#include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
 #include "exchange/register_shape.h"
 #include "register/io_message.h"
@@ -122,7 +121,7 @@ int EditOpen(const EditOptions& options, const std::vector<Wanted>& wanted, Comm
                                          [&wanted](StudentRec& now) { Apply(now, wanted); });
   if (status != RegisterStatus::Done) {
     io.Out.clear();
-    io.Errors.push_back(WithFileCause("не удалось записать файл базы «" + path + "»") +
+    io.Errors.push_back(WriteFailedMessage(path) +
                         "; запись, возможно, не изменена");
     return ExitProblems;
   }

@@ -49,6 +49,10 @@ std::string ReadFailedMessage(const std::string& path) {
   return WithFileCause("не удалось прочитать файл базы «" + path + "»");
 }
 
+std::string WriteFailedMessage(const std::string& path) {
+  return WithFileCause("не удалось записать файл базы «" + path + "»");
+}
+
 int FinishLockedRegister(const std::string& path, int code, bool wrote, CommandIo& io) {
   if (CloseLockedRegister() || code != ExitOk || !wrote) return code;
   io.Out.clear();

@@ -21,10 +21,11 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
 // Lets go of the lock and closes the register; false when the close failed.
 bool CloseLockedRegister();
 
-// The words for a register that could not be opened, and for one that could
-// not be read, with the cause that the file layer gave.
+// The words for a register that could not be opened, read or written, with
+// the cause that the file layer gave.
 std::string OpenFailedMessage(const std::string& path);
 std::string ReadFailedMessage(const std::string& path);
+std::string WriteFailedMessage(const std::string& path);
 
 // Closes the register at the end of a command that had code so far: when
 // the command wrote, a failed close makes it a failure, and what it was to

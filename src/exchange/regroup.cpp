@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "exchange/edit_record.h"
-#include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
 #include "exchange/register_shape.h"
 #include "exchange/text_fold.h"
@@ -94,7 +93,7 @@ int Regroup(const RegroupOptions& options, CommandIo& io) {
     io.Out += "проверка: в группу " + group + " перешли бы записей: " +
               std::to_string(positions.size()) + "; база не изменена\n";
   } else if (RegisterStatus written = WriteGroups(positions, to); written != RegisterStatus::Done) {
-    std::string failed = WithFileCause("не удалось записать файл базы «" + path + "»");
+    std::string failed = WriteFailedMessage(path);
     if (written == RegisterStatus::Stopped)
       io.Errors.push_back(std::string(StoppedMessage) + "; ничего не изменено");
     else if (written == RegisterStatus::Uncertain)

@@ -47,7 +47,7 @@ int Undelete(std::uint16_t number, NumberFound& found, const std::string& path, 
   const std::uint8_t live = 0;
   if (!SeekRecord(found.Deleted.front()) || !FileWrite(RegisterFile.File, &live, 1) ||
       !SyncRegister()) {
-    io.Errors.push_back(WithFileCause("не удалось записать файл базы «" + path + "»") +
+    io.Errors.push_back(WriteFailedMessage(path) +
                         "; запись, возможно, не восстановлена");
     return ExitProblems;
   }
