@@ -10,6 +10,7 @@
 #include "exchange/csv_writer.h"
 #include "exchange/formula_guard.h"
 #include "exchange/register_records.h"
+#include "exchange/subject_marks.h"
 #include "os/stop_request.h"
 #include "register/register_access.h"
 #include "text/cp1251.h"
@@ -156,12 +157,7 @@ bool Written(const CsvColumn& column, const ExportOptions& options) {
 }
 
 void PutRecord(RowWriter& row, const StudentRec& rec) {
-  // A subject in two slots (a damaged record) shows its first.
-  int slotOf[SubjectCount + 1] = {};
-  for (int i = SlotCount; i >= 1; --i) {
-    std::uint8_t s = rec.Marks[i - 1].Subject;
-    if (s >= 1 && s <= SubjectCount) slotOf[s] = i;
-  }
+  const SubjectMarks marks = MarksBySubject(rec);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&rec);
   row.Begin();
   for (const CsvColumn& column : CsvColumns) {
@@ -179,10 +175,10 @@ void PutRecord(RowWriter& row, const StudentRec& rec) {
         row.PutText(at + 1, std::min<std::size_t>(*at, column.Capacity));
         break;
       case CellKind::Mark:
-        if (slotOf[column.Subject] == 0)
-          row.PutEmpty();
+        if (marks.Has[column.Subject])
+          row.PutNumber(marks.Mark[column.Subject]);
         else
-          row.PutNumber(rec.Marks[slotOf[column.Subject] - 1].Mark);
+          row.PutEmpty();
         break;
     }
   }

@@ -18,6 +18,7 @@ TEST(ExportRegister, WritesLiveRecordsUnderTheColumnNames) {
   StudentRec third =
       MakeRecord({.Number = 3, .SecName = "Ёлкина, \"Ё\"", .Address = "ул. Мира; 5"});
   SetSlot(third, 3, 10, 15);
+  SetSlot(third, 5, 10, 4);  // damaged: the subject's first slot is the one shown
   fs.Memory.At(Reg) = RegisterBytes({ExampleRecord(), gone, third}) + "stray";
   CommandIo io;
   ASSERT_EQ(ExportRegister({}, io), ExitOk);
