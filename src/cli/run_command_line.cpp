@@ -224,6 +224,7 @@ void DefineCommands(CLI::App& app, Arguments& a) {
   AddFlag(*marks, "--dry-run", a.DryRun, "только показать, какие оценки изменятся");
   AddSeparatorOption(*marks, a, "«,», «;» или табуляция\nпо строке заголовка");
   AddReadEncodingOption(*marks, a);
+  AddForceFlag(*marks, a);
   marks->add_option("ФАЙЛ", a.Input, "ведомость CSV с оценками")->required();
   marks->footer("Пример: qorvan marks --dry-run ведомость.csv && qorvan marks ведомость.csv");
 
@@ -374,7 +375,7 @@ int Run(const CLI::App& command, const Arguments& a, CommandIo& io) {
   if (name == "report") return Report(a, io);
   if (name == "marks")
     return StoreSheetMarks({a.File, a.Input, a.DryRun, a.Separator.empty() ? '\0' : a.Separator[0],
-                            EncodingOf(a.Encoding)},
+                            EncodingOf(a.Encoding), a.Force},
                            io);
   if (name == "regroup") return Regroup({a.File, a.OldGroup, a.NewGroup, a.DryRun, a.Force}, io);
   return UndeleteRecord(a.File, RecordNumberValue(a.Number), a.Force, io);

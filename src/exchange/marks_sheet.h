@@ -11,6 +11,7 @@ struct MarksOptions {
   bool DryRun = false;
   char Separator = 0;  // 0: found from the header
   TableEncoding Encoding = TableEncoding::Auto;
+  bool Force = false;  // writes a register that looks like none as well
 };
 
 // Stores the marks of a teacher's sheet, a table file with the columns

@@ -172,4 +172,19 @@ TEST(MarksSheet, AFailedWriteStoresNoMark) {
   EXPECT_EQ(failed, 2u);
 }
 
+// A table file given in the register's place is written only when forced.
+TEST(MarksSheet, ARegisterThatLooksLikeNoneGetsNoMarksUnlessForced) {
+  InMemoryFiles fs;
+  const std::string table = "Номер,Фамилия\r\n1,Иванов\r\n";
+  fs.Memory.At(Reg) = table;
+  fs.Memory.At("sheet.csv") = Header + "1;Иванов;;;5;;;;;;;;;\r\n";
+  CommandIo io;
+  EXPECT_EQ(StoreSheetMarks({.Input = "sheet.csv"}, io), ExitProblems);
+  EXPECT_NE(Messages(io).find("не похож на файл базы"), std::string::npos) << Messages(io);
+  io = {};
+  EXPECT_EQ(StoreSheetMarks({.Input = "sheet.csv", .Force = true}, io), ExitProblems);
+  EXPECT_NE(Messages(io).find("нет живой записи с номером 1"), std::string::npos) << Messages(io);
+  EXPECT_EQ(fs.Memory.At(Reg), table);
+}
+
 }  // namespace
