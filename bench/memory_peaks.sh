@@ -45,6 +45,12 @@ rows = "".join(f",Фамилия{i},Имя,Отчество,2000,ул. Длин�
                for i in range(300_000))
 with open("utf16.csv", "wb") as f:
     f.write(("\ufeff" + header + rows).encode("utf-16-le"))
+# 60 MB in Windows-1251, its code page told by its letters: 60,000 students,
+# then rows of separators alone up to the size, which import passes over.
+with open("cp1251.csv", "wb") as f:
+    body = (header + rows[: rows.index(",Фамилия60000,")]).encode("cp1251")
+    blank = ("," * 18 + "\r\n").encode()
+    f.write(body + blank * ((60 * 2**20 - len(body)) // len(blank)))
 PY
 
 peak "import: 10 million one-cell rows" one_cell.csv "$QORVAN" import -f a.dat --new one_cell.csv
@@ -52,6 +58,7 @@ peak "import: 10 million bad marks" bad_marks.csv "$QORVAN" import -f a.dat --ne
 peak "import: invalid UTF-8" not_utf8.csv "$QORVAN" import -f a.dat --new --encoding utf-8 not_utf8.csv
 peak "import: one row of 20 million commas" commas.csv "$QORVAN" import -f a.dat --new commas.csv
 peak "import: 300,000 rows in UTF-16" utf16.csv "$QORVAN" import -f a.dat --new utf16.csv
+peak "import: 60 MB in Windows-1251, guessed" cp1251.csv "$QORVAN" import -f b.dat --new cp1251.csv
 
 bash "$HERE/../tests/exchange/make_register.sh" "$QORVAN" 65535
 peak "export: 65,535 records to a file" qorvan.dat "$QORVAN" export table.csv

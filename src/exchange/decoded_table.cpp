@@ -11,10 +11,38 @@ namespace {
 constexpr std::size_t Block = 1u << 20;
 constexpr std::size_t StartBytes = 64u << 10;
 
+// False at a byte that is not UTF-8 after the ones d has taken, or at a NUL
+// byte. Runs of ASCII and two-byte characters (all of Cyrillic) are taken
+// without the decoder: this check sees every byte of the table.
+bool StillUtf8(Utf8Decoder& d, const char* p, std::size_t n) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+  std::size_t i = 0;
+  while (i < n) {
+    if (d.Due == 0 && n - i >= 8) {
+      std::uint64_t v;
+      std::memcpy(&v, p + i, 8);
+      if (((v | ((v - Ones) & ~v)) & Highs) == 0) {  // eight ASCII bytes, none of them NUL
+        i += 8;
+        continue;
+      }
+    }
+    auto b = static_cast<std::uint8_t>(p[i]);
+    if (d.Due == 0 && b >= 0xC2 && b <= 0xDF && i + 1 < n &&
+        (static_cast<std::uint8_t>(p[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    if (b == 0 || Utf8Feed(d, b) == Utf8Step::Bad) return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodedTable::Open(const std::string& path, TableEncoding encoding) {
   encoding_ = encoding;
+  checked_ = encoding == TableEncoding::Auto;
   if (!FileOpenPath(path, OpenMode::ReadOnly, file_)) return false;
   if (encoding_ != TableEncoding::Utf16) return true;
   char mark[2] = {};
@@ -67,7 +95,33 @@ bool DecodedTable::Decode() {
   return true;
 }
 
+// UTF-8 and code page 866 straight from the file into the reader's buffer.
+bool DecodedTable::Pass(char* into, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (end_) return true;
+  if (!FileRead(file_, into, count, got)) return false;
+  end_ = got < count;
+  if (Start.size() < StartBytes) Start.append(into, std::min(got, StartBytes - Start.size()));
+  if (checked_ && offset_ == 0 && Start.starts_with("\xEF\xBB\xBF")) checked_ = false;
+  offset_ += got;
+  if (!checked_) return true;
+  NotUtf8 = !StillUtf8(utf8_, into, got) || (end_ && utf8_.Due > 0);
+  if (NotUtf8) checked_ = false;
+  return !NotUtf8;
+}
+
+bool DecodedTable::CheckRest() {
+  std::string block(checked_ && !end_ ? Block : 0, '\0');
+  std::size_t got = 0;
+  while (checked_ && !end_)
+    if (!Pass(block.data(), block.size(), got)) return NotUtf8;
+  return true;
+}
+
 bool DecodedTable::Read(char* into, std::size_t count, std::size_t& got) {
+  if (encoding_ == TableEncoding::Utf8 || encoding_ == TableEncoding::Cp866 ||
+      encoding_ == TableEncoding::Auto)
+    return Pass(into, count, got);
   got = 0;
   while (got < count) {
     if (taken_ == text_.size()) {

@@ -1,7 +1,5 @@
 #include "exchange/import_csv.h"
 
-#include <algorithm>
-#include <cstring>
 
 #include "exchange/decoded_table.h"
 #include "exchange/export_csv.h"
@@ -22,76 +20,77 @@ namespace {
 // A stop signal came before the records were in: none of them are.
 const std::string NothingAdded = std::string(StoppedMessage) + "; в базу ничего не добавлено";
 
-// The table file's records, checked as they are read: a file in UTF-8 or
-// code page 866 straight from the file, one in another encoding decoded
-// first. table gets the file's start as read, for a refused header.
+// The table file's records, checked as they are read in the encoding as:
+// decoded a block at a time, or straight from the file. table gets the
+// file's start as read, for a refused header; notUtf8 tells a read as Auto
+// that met bytes which are not UTF-8, and then nothing is said.
+CsvOutcome ReadAs(const ImportOptions& options, TableEncoding as, CsvRules rules,
+                  std::vector<StudentRec>& records, std::vector<std::size_t>& lines,
+                  std::size_t& stopLine, TableText& table, bool& notUtf8, CommandIo& io) {
+  DecodedTable decoded;
+  if (!decoded.Open(options.Input, as)) {
+    io.Errors.push_back(decoded.Problem.empty()
+                            ? WithFileCause("не удалось открыть файл «" + options.Input + "»")
+                            : "файл «" + options.Input + "»: " + decoded.Problem);
+    decoded.Close();
+    return CsvOutcome::ReadFailed;
+  }
+  rules.Cp866 = as == TableEncoding::Cp866;
+  CsvSource source = [&decoded](char* into, std::size_t count, std::size_t& got) {
+    return decoded.Read(into, count, got);
+  };
+  CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
+  // A reader that stopped at a bad row has not seen whether the rest is UTF-8.
+  bool rest = outcome == CsvOutcome::ReadFailed || outcome == CsvOutcome::Stopped ||
+              decoded.CheckRest();
+  bool closed = decoded.Close();
+  table.Text = std::move(decoded.Start);
+  table.Read = as;
+  table.Cp866 = rules.Cp866;
+  notUtf8 = decoded.NotUtf8;
+  if (notUtf8) return CsvOutcome::ReadFailed;
+  if (outcome != CsvOutcome::ReadFailed && rest && closed) return outcome;
+  io.Errors.push_back(decoded.Problem.empty()
+                          ? WithFileCause("не удалось прочитать файл «" + options.Input + "»")
+                          : "файл «" + options.Input + "»: " + decoded.Problem);
+  return CsvOutcome::ReadFailed;
+}
+
+// The records of the table file in the encoding asked for or, unasked, in
+// the one it is in. It is read as UTF-8 first; at the first byte that is not,
+// whatever was read is dropped and the file is read again: UTF-16 when its
+// mark says so, else the code page its letters tell, weighed over the whole
+// file a block at a time, so that no more than a block is held for it.
 CsvOutcome ReadRecords(const ImportOptions& options, std::uint64_t room,
                        std::vector<StudentRec>& records, std::vector<std::size_t>& lines,
                        std::size_t& stopLine, TableText& table, CommandIo& io) {
-  TableEncoding as = options.Encoding;
-  bool utf8 = false;
-  if (as == TableEncoding::Auto) {
-    if (!TableFileIsUtf8(options.Input, utf8, table.Text, io)) return CsvOutcome::ReadFailed;
-    if (utf8) as = TableEncoding::Utf8;
-  }
   CsvRules rules;
   rules.Separator = options.Separator;
   rules.Raw = options.Raw;
   rules.Room = room;
-  // A byte-order mark tells UTF-16 without a look at the rest.
-  if (as == TableEncoding::Auto &&
-      (table.Text.starts_with("\xFF\xFE") || table.Text.starts_with("\xFE\xFF")))
-    as = TableEncoding::Utf16;
-  if (as == TableEncoding::Utf16 || as == TableEncoding::Cp1251) {
-    table.Read = as;
-    DecodedTable decoded;
-    if (!decoded.Open(options.Input, as)) {
-      io.Errors.push_back(decoded.Problem.empty()
-                              ? WithFileCause("не удалось открыть файл «" + options.Input + "»")
-                              : "файл «" + options.Input + "»: " + decoded.Problem);
-      decoded.Close();
+  const std::size_t said = io.Errors.size();
+  bool notUtf8 = false;
+  CsvOutcome outcome =
+      ReadAs(options, options.Encoding, rules, records, lines, stopLine, table, notUtf8, io);
+  if (!notUtf8) {
+    if (options.Encoding == TableEncoding::Auto) table.Read = TableEncoding::Utf8;
+    return outcome;
+  }
+  io.Errors.resize(said);
+  TableEncoding as = TableEncoding::Utf16;
+  if (!table.Text.starts_with("\xFF\xFE") && !table.Text.starts_with("\xFE\xFF")) {
+    EightBitLetters letters;
+    if (!WeighTableLetters(options.Input, letters, io)) return CsvOutcome::ReadFailed;
+    as = letters.Likely();
+    if (letters.Nul || as == TableEncoding::Auto) {
+      io.Errors.push_back("файл «" + options.Input +
+                          "»: " + (letters.Nul ? NulBytesProblem : UnclearEncodingProblem));
       return CsvOutcome::ReadFailed;
     }
-    CsvSource source = [&decoded](char* into, std::size_t count, std::size_t& got) {
-      return decoded.Read(into, count, got);
-    };
-    CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
-    bool closed = decoded.Close();
-    table.Text = std::move(decoded.Start);
-    if (outcome != CsvOutcome::ReadFailed && closed) return outcome;
-    io.Errors.push_back(decoded.Problem.empty()
-                            ? WithFileCause("не удалось прочитать файл «" + options.Input + "»")
-                            : "файл «" + options.Input + "»: " + decoded.Problem);
-    return CsvOutcome::ReadFailed;
+    io.Errors.push_back(GuessedEncodingNote(options.Input, as));
   }
-  if (as != TableEncoding::Utf8 && as != TableEncoding::Cp866) {
-    if (!ReadTableFile(options.Input, as, table, io)) return CsvOutcome::ReadFailed;
-    rules.Cp866 = table.Cp866;
-    std::size_t at = 0;
-    CsvSource decoded = [&table, &at](char* into, std::size_t count, std::size_t& got) {
-      got = std::min(count, table.Text.size() - at);
-      std::memcpy(into, table.Text.data() + at, got);
-      at += got;
-      return true;
-    };
-    return CsvRecords(decoded, rules, records, lines, stopLine, io);
-  }
-  table.Read = as;
-  table.Cp866 = rules.Cp866 = as == TableEncoding::Cp866;
-  FileHandle f;
-  if (!FileOpenPath(options.Input, OpenMode::ReadOnly, f)) {
-    io.Errors.push_back(WithFileCause("не удалось открыть файл «" + options.Input + "»"));
-    return CsvOutcome::ReadFailed;
-  }
-  CsvSource source = [&f](char* into, std::size_t count, std::size_t& got) {
-    return FileRead(f, into, count, got);
-  };
-  CsvOutcome outcome = CsvRecords(source, rules, records, lines, stopLine, io);
-  bool closed = FileClose(f);
-  if (outcome == CsvOutcome::ReadFailed || !closed) {
-    io.Errors.push_back(WithFileCause("не удалось прочитать файл «" + options.Input + "»"));
-    return CsvOutcome::ReadFailed;
-  }
+  outcome = ReadAs(options, as, rules, records, lines, stopLine, table, notUtf8, io);
+  table.Guessed = as != TableEncoding::Utf16;
   return outcome;
 }
 

@@ -51,54 +51,68 @@ bool IsSeparator(char32_t c) {
   }
 }
 
-// How much of the text reads as Russian words: each word of Cyrillic
-// letters in one of the usual cases counts its letters' weights; a word
-// with a character that is neither a letter nor a separator counts against.
-long RussianScore(std::string_view bytes, bool cp866) {
-  long score = 0;
-  long word = 0;
-  bool bad = false, cyrillic = false;
-  int letters = 0, uppers = 0;
-  bool firstUpper = false;
-  auto end = [&] {
-    if (cyrillic || bad) {
-      bool cased = uppers == 0 || uppers == letters || (uppers == 1 && firstUpper);
-      score += bad || !cased ? -50L * letters - 50 : word;
-    }
-    word = 0;
-    bad = cyrillic = firstUpper = false;
-    letters = uppers = 0;
-  };
+}  // namespace
+
+// Each word of Cyrillic letters in one of the usual cases counts its
+// letters' weights; a word with a character that is neither a letter nor a
+// separator counts against.
+void RussianWords::Feed(std::string_view bytes) {
   for (char b : bytes) {
     auto byte = static_cast<std::uint8_t>(b);
     char32_t c = byte;
     if (byte >= 0x80) {
-      if (cp866) {
+      if (Cp866) {
         c = Cp866Glyph(byte);
       } else if (!Cp1251Char(byte, c)) {
         c = 0xFFFD;
       }
     }
     if (IsSeparator(c)) {
-      end();
+      EndWord();
       continue;
     }
     bool upper = IsUpper(c);
-    if (letters == 0) firstUpper = upper;
-    ++letters;
-    uppers += upper;
+    if (letters_ == 0) firstUpper_ = upper;
+    ++letters_;
+    uppers_ += upper;
     if (IsCyrillicLetter(c)) {
-      cyrillic = true;
-      word += Weight(c);
+      cyrillic_ = true;
+      word_ += Weight(c);
     } else if (c >= 0x80) {
-      bad = true;
+      bad_ = true;
     }
   }
-  end();
-  return score;
 }
 
-}  // namespace
+void RussianWords::EndWord() {
+  if (cyrillic_ || bad_) {
+    bool cased = uppers_ == 0 || uppers_ == letters_ || (uppers_ == 1 && firstUpper_);
+    score_ += bad_ || !cased ? -50L * letters_ - 50 : word_;
+  }
+  word_ = 0;
+  bad_ = cyrillic_ = firstUpper_ = false;
+  letters_ = uppers_ = 0;
+}
+
+long RussianWords::Score() const {
+  RussianWords ended = *this;
+  ended.EndWord();
+  return ended.score_;
+}
+
+void EightBitLetters::Feed(std::string_view bytes) {
+  Nul = Nul || bytes.find('\0') != std::string_view::npos;
+  as1251_.Feed(bytes);
+  as866_.Feed(bytes);
+}
+
+TableEncoding EightBitLetters::Likely() const {
+  long as1251 = as1251_.Score(), as866 = as866_.Score();
+  // A clear winner reads as words at least twice as much as the other.
+  if (as1251 > 0 && as1251 >= 2 * std::max(as866, 0L)) return TableEncoding::Cp1251;
+  if (as866 > 0 && as866 >= 2 * std::max(as1251, 0L)) return TableEncoding::Cp866;
+  return TableEncoding::Auto;
+}
 
 bool ParseTableEncoding(const std::string& name, TableEncoding& encoding) {
   std::string n = Lower(name);
@@ -133,11 +147,9 @@ const char* EncodingName(TableEncoding encoding) {
 }
 
 TableEncoding LikelyEightBitEncoding(std::string_view file) {
-  long as1251 = RussianScore(file, false), as866 = RussianScore(file, true);
-  // A clear winner reads as words at least twice as much as the other.
-  if (as1251 > 0 && as1251 >= 2 * std::max(as866, 0L)) return TableEncoding::Cp1251;
-  if (as866 > 0 && as866 >= 2 * std::max(as1251, 0L)) return TableEncoding::Cp866;
-  return TableEncoding::Auto;
+  EightBitLetters letters;
+  letters.Feed(file);
+  return letters.Likely();
 }
 
 bool ReadTableText(std::string_view file, TableEncoding asked, TableText& table,
@@ -152,17 +164,14 @@ bool ReadTableText(std::string_view file, TableEncoding asked, TableText& table,
     } else if (leMark || beMark) {
       as = TableEncoding::Utf16;
     } else if (file.find('\0') != std::string_view::npos) {
-      // No text has them, but UTF-16 has one in every ASCII character.
-      problem = "в файле нулевые байты: похоже на UTF-16 без метки порядка байтов; сохраните "
-                "его в UTF-8 или в UTF-16 с меткой";
+      problem = NulBytesProblem;
       return false;
     } else if (ValidUtf8(file)) {
       as = TableEncoding::Utf8;
     } else {
       as = LikelyEightBitEncoding(file);
       if (as == TableEncoding::Auto) {
-        problem = "файл не в UTF-8, и по его буквам не понять, Windows-1251 он или код 866; "
-                  "укажите --encoding cp1251 или --encoding cp866";
+        problem = UnclearEncodingProblem;
         return false;
       }
       table.Guessed = true;

@@ -34,6 +34,45 @@ struct TableText {
 bool ReadTableText(std::string_view file, TableEncoding asked, TableText& table,
                    std::string& problem);
 
+// How much of a text in bytes that are not UTF-8 reads as Russian words in
+// one of the code pages, fed a block at a time.
+class RussianWords {
+ public:
+  explicit RussianWords(bool cp866) : Cp866(cp866) {}
+  void Feed(std::string_view bytes);
+  long Score() const;  // of what was fed
+
+ private:
+  void EndWord();
+  bool Cp866;
+  long score_ = 0, word_ = 0;
+  bool bad_ = false, cyrillic_ = false, firstUpper_ = false;
+  int letters_ = 0, uppers_ = 0;
+};
+
+// Windows-1251 and code page 866 weighed against each other over a file
+// fed a block at a time.
+class EightBitLetters {
+ public:
+  void Feed(std::string_view bytes);
+  // The clear winner of what was fed, or Auto.
+  TableEncoding Likely() const;
+  bool Nul = false;  // a NUL byte was fed
+
+ private:
+  RussianWords as1251_{false}, as866_{true};
+};
+
+// The refusals of a file without a mark that is not UTF-8: it has NUL
+// bytes, which no text has but UTF-16 has in every ASCII character; or
+// neither code page reads clearly as Russian.
+inline constexpr const char* NulBytesProblem =
+    "в файле нулевые байты: похоже на UTF-16 без метки порядка байтов; сохраните его в UTF-8 "
+    "или в UTF-16 с меткой";
+inline constexpr const char* UnclearEncodingProblem =
+    "файл не в UTF-8, и по его буквам не понять, Windows-1251 он или код 866; укажите "
+    "--encoding cp1251 или --encoding cp866";
+
 // The likelier of Windows-1251 and code page 866 for bytes that are not
 // UTF-8, or Auto when neither wins clearly: for the hint of a refusal.
 TableEncoding LikelyEightBitEncoding(std::string_view file);

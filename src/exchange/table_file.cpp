@@ -7,7 +7,6 @@
 #include "exchange/file_error_text.h"
 #include "os/file_layer.h"
 #include "text/cp866.h"
-#include "text/utf8.h"
 
 namespace {
 
@@ -46,34 +45,28 @@ bool ReadTableFile(const std::string& path, TableEncoding asked, TableText& tabl
     io.Errors.push_back("файл «" + path + "»: " + problem);
     return false;
   }
-  if (table.Guessed)
-    io.Errors.push_back(std::string("файл «") + path + "» прочитан в кодировке " +
-                        EncodingName(table.Read) + " (другую задаёт --encoding)");
+  if (table.Guessed) io.Errors.push_back(GuessedEncodingNote(path, table.Read));
   return true;
 }
 
-bool TableFileIsUtf8(const std::string& path, bool& utf8, std::string& start, CommandIo& io) {
-  constexpr std::size_t Chunk = 1u << 20, Start = 64u << 10;
+std::string GuessedEncodingNote(const std::string& path, TableEncoding encoding) {
+  return "файл «" + path + "» прочитан в кодировке " + EncodingName(encoding) +
+         " (другую задаёт --encoding)";
+}
+
+bool WeighTableLetters(const std::string& path, EightBitLetters& letters, CommandIo& io) {
   FileHandle f;
   if (!FileOpenPath(path, OpenMode::ReadOnly, f)) {
     io.Errors.push_back(WithFileCause("не удалось открыть файл «" + path + "»"));
     return false;
   }
-  std::string chunk(Chunk, '\0');
-  Utf8Decoder decoder;
-  utf8 = true;
-  start.clear();
+  std::string block(CsvChunkBytes, '\0');
+  std::size_t got = 0;
   bool ok = true;
-  for (;;) {
-    std::size_t got = 0;
-    ok = FileRead(f, chunk.data(), chunk.size(), got);
-    if (!ok || got == 0) break;
-    if (start.size() < Start) start.append(chunk.data(), std::min(got, Start - start.size()));
-    for (std::size_t i = 0; i < got && utf8; ++i)
-      utf8 = chunk[i] != '\0' && Utf8Feed(decoder, static_cast<std::uint8_t>(chunk[i])) != Utf8Step::Bad;
-    if (!utf8 || got < chunk.size()) break;
-  }
-  utf8 = utf8 && decoder.Due == 0 && !start.starts_with("\xFF\xFE") && !start.starts_with("\xFE\xFF");
+  do {
+    ok = FileRead(f, block.data(), block.size(), got);
+    if (ok) letters.Feed(std::string_view(block.data(), got));
+  } while (ok && got == block.size());
   bool closed = FileClose(f);
   if (!ok || !closed) io.Errors.push_back(WithFileCause("не удалось прочитать файл «" + path + "»"));
   return ok && closed;

@@ -16,11 +16,12 @@ inline constexpr std::uint64_t MaxTableBytes = 64u << 20;
 // when the file cannot be read or decoded.
 bool ReadTableFile(const std::string& path, TableEncoding asked, TableText& table, CommandIo& io);
 
-// Reads the file at path through to tell whether it is UTF-8 throughout
-// (without a NUL byte or a UTF-16 mark, which no UTF-8 text has); start gets
-// its first bytes, up to a line's worth and more. False, with the message,
-// when it cannot be read.
-bool TableFileIsUtf8(const std::string& path, bool& utf8, std::string& start, CommandIo& io);
+// What is said of a file whose encoding was told from its letters.
+std::string GuessedEncodingNote(const std::string& path, TableEncoding encoding);
+
+// The whole file at path fed to letters a block at a time, to tell its
+// code page. False, with the message, when it cannot be read.
+bool WeighTableLetters(const std::string& path, EightBitLetters& letters, CommandIo& io);
 
 // After a refused file whose header row names columns that there are not:
 // the row as it was read, when its encoding was told from its letters or it

@@ -7,6 +7,8 @@
 #include "exchange/csv_records.h"
 #include "exchange/import_csv.h"
 #include "exchange_fixture.h"
+#include "text/cp1251.h"
+#include "text/cp866.h"
 #include "support/record_fixtures.h"
 
 namespace {
@@ -116,6 +118,48 @@ TEST(ImportStream, StopsAtTheRegistersRoomAndAtARowThatIsNoRow) {
     EXPECT_EQ(Messages(io),
               message + "в файле «new.csv» есть ошибки; в базу ничего не добавлено\n");
     EXPECT_FALSE(fs.Memory.Has(Reg));
+  }
+}
+
+// A file read as UTF-8 until, past the first block, a byte is not: what
+// was read and said is dropped and the file is read again in the code page
+// its letters tell, or refused, as when the first byte had been bad.
+TEST(ImportStream, BytesThatAreNotUtf8LateInTheFileMakeItReadAgain) {
+  std::string ascii = "Surname\r\n";
+  for (int i = 0; i < 1000; ++i) ascii += "Ivanov" + std::to_string(i) + "\r\n";
+  for (std::size_t i = 0; i < CsvChunkBytes; ++i) ascii += "\r\n";
+  for (int i = 0; i < 10; ++i) ascii += "Petrov" + std::to_string(i) + "\r\n";
+  const std::size_t rows = 1010;
+  const std::string note = "файл «new.csv» прочитан в кодировке Windows-1251 (другую задаёт --encoding)\n";
+  struct Case {
+    const char* What;
+    std::string File;
+    int Exit;
+    std::string Messages;  // its first lines
+  };
+  const Case cases[] = {
+      {"rows in Windows-1251 at the end",
+       "Фамилия" + ascii.substr(7) + "Щукин\r\n", ExitOk, note},
+      // The header stopped the first reading long before the bytes.
+      {"an unknown column", ascii + "Щукин\r\n", ExitProblems,
+       note + "строка 1: неизвестный столбец «Surname»\n"},
+      {"a NUL byte at the end", "Фамилия" + ascii.substr(7) + std::string(1, '\0'), ExitProblems,
+       "файл «new.csv»: в файле нулевые байты: похоже на UTF-16 без метки порядка байтов; "
+       "сохраните его в UTF-8 или в UTF-16 с меткой\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    InMemoryFiles fs;
+    fs.Memory.At("new.csv") = Utf8ToCp1251(c.File);
+    CommandIo io;
+    EXPECT_EQ(ImportRegister(FromNew(), io), c.Exit);
+    EXPECT_EQ(Messages(io).substr(0, c.Messages.size()), c.Messages);
+    if (c.Exit != ExitOk) continue;
+    EXPECT_EQ(io.Errors.size(), 1u);
+    const std::string reg = fs.Memory.At(Reg);
+    ASSERT_EQ(reg.size(), (rows + 1) * RecordSize);
+    EXPECT_EQ(FieldValue(reinterpret_cast<const StudentRec*>(reg.data())[rows].SecName),
+              Utf8ToCp866("Щукин"));
   }
 }
 
