@@ -7,12 +7,15 @@
 
 namespace {
 
+// Built in one string: every row of a large table gets one.
 std::string Key(const StudentRec& rec) {
-  std::string key = FoldText(FieldValue(rec.SecName));
+  std::string key;
+  key.reserve(sizeof rec.SecName + sizeof rec.Name + sizeof rec.Patronymic + 8);
+  AppendFolded(key, FieldValue(rec.SecName));
   key += '\n';
-  key += FoldText(FieldValue(rec.Name));
+  AppendFolded(key, FieldValue(rec.Name));
   key += '\n';
-  key += FoldText(FieldValue(rec.Patronymic));
+  AppendFolded(key, FieldValue(rec.Patronymic));
   key += '\n';
   key += std::to_string(rec.Birth);
   return key;

@@ -25,9 +25,15 @@ std::uint8_t FoldChar(std::uint8_t c) {
 }
 
 Text FoldText(const Text& s) {
-  Text out(s);
-  for (char& c : out) c = static_cast<char>(fold[static_cast<std::uint8_t>(c)]);
+  Text out;
+  AppendFolded(out, s);
   return out;
+}
+
+void AppendFolded(Text& out, std::string_view s) {
+  std::size_t at = out.size();
+  out.resize(at + s.size());
+  for (char c : s) out[at++] = static_cast<char>(fold[static_cast<std::uint8_t>(c)]);
 }
 
 bool FoldedStartsWith(const Text& s, const Text& prefix) {
