@@ -56,31 +56,58 @@ bool IsSeparator(char32_t c) {
 // Each word of Cyrillic letters in one of the usual cases counts its
 // letters' weights; a word with a character that is neither a letter nor a
 // separator counts against.
-void RussianWords::Feed(std::string_view bytes) {
-  for (char b : bytes) {
-    auto byte = static_cast<std::uint8_t>(b);
-    char32_t c = byte;
-    if (byte >= 0x80) {
-      if (Cp866) {
-        c = Cp866Glyph(byte);
-      } else if (!Cp1251Char(byte, c)) {
-        c = 0xFFFD;
+namespace {
+
+// What a byte is in a code page, as the weighing sees it.
+struct ByteKind {
+  bool Separator = false, Upper = false, Cyrillic = false, Bad = false;
+  std::uint8_t Weight = 0;
+};
+
+// Looked up, not worked out: the weighing sees every byte of the file.
+struct ByteKinds {
+  ByteKind Of[256];
+  explicit ByteKinds(bool cp866) {
+    for (int byte = 0; byte < 256; ++byte) {
+      char32_t c = static_cast<char32_t>(byte);
+      if (byte >= 0x80) {
+        if (cp866) {
+          c = Cp866Glyph(static_cast<std::uint8_t>(byte));
+        } else if (!Cp1251Char(static_cast<std::uint8_t>(byte), c)) {
+          c = 0xFFFD;
+        }
       }
+      ByteKind& k = Of[byte];
+      k.Separator = IsSeparator(c);
+      k.Upper = IsUpper(c);
+      k.Cyrillic = IsCyrillicLetter(c);
+      k.Bad = !k.Cyrillic && c >= 0x80;
+      k.Weight = k.Cyrillic ? static_cast<std::uint8_t>(Weight(c)) : 0;
     }
-    if (IsSeparator(c)) {
-      EndWord();
+  }
+};
+
+const ByteKinds& KindsOf(bool cp866) {
+  static const ByteKinds as866(true), as1251(false);
+  return cp866 ? as866 : as1251;
+}
+
+}  // namespace
+
+void RussianWords::Feed(std::string_view bytes) {
+  const ByteKinds& kinds = KindsOf(Cp866);
+  for (char b : bytes) {
+    const ByteKind& k = kinds.Of[static_cast<std::uint8_t>(b)];
+    if (k.Separator) {
+      if (letters_ > 0) EndWord();
       continue;
     }
-    bool upper = IsUpper(c);
-    if (letters_ == 0) firstUpper_ = upper;
+    if (letters_ == 0) firstUpper_ = k.Upper;
     ++letters_;
-    uppers_ += upper;
-    if (IsCyrillicLetter(c)) {
-      cyrillic_ = true;
-      word_ += Weight(c);
-    } else if (c >= 0x80) {
-      bad_ = true;
-    }
+    uppers_ += k.Upper;
+    cyrillic_ = cyrillic_ || k.Cyrillic;
+    bad_ = bad_ || k.Bad;
+    word_ += k.Weight;
   }
 }
 
