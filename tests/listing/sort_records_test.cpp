@@ -216,9 +216,11 @@ TEST(SortOrder, ARegisterOfMoreThan65535RecordsListsInThePassesOrder) {
   for (std::size_t i = 0; i < 65600; ++i) {
     StudentRec rec = MakeRecord({});
     rec.Number = static_cast<std::uint16_t>(i + 1);  // numbers past 65,535 wrap and repeat
+    // Both keys rank alike, so that one run of the passes serves both.
     const bool least = i % 9000 == 5 || (i >= 65536 && i % 5 != 0);
-    SetField(rec.SecName, names[least ? 3 : rng() % 3]);
-    rec.Birth = static_cast<std::uint16_t>(least ? 1900 : 1990 + rng() % 3);
+    const std::size_t pick = least ? 3 : rng() % 3;
+    SetField(rec.SecName, names[pick]);
+    rec.Birth = static_cast<std::uint16_t>(least ? 1900 : 1990 + pick);
     rec.Deleted = rng() % 7 == 0 ? 1 : 0;
     records.push_back(rec);
   }
@@ -226,12 +228,13 @@ TEST(SortOrder, ARegisterOfMoreThan65535RecordsListsInThePassesOrder) {
   LoadAll();
   ASSERT_EQ(RecordCount, records.size());
   const auto count = static_cast<std::uint32_t>(RecordCount);
+  const std::vector<std::uint32_t> ranks = PlainRanks(RecordArray, count, SortKey::SecName);
+  ASSERT_TRUE(PlainRanks(RecordArray, count, SortKey::Birth) == ranks);
+  const std::vector<std::uint32_t> expected = ExchangePassesOnRanks(ranks, true);
+  ASSERT_EQ(expected.size(), records.size());
   for (SortKey key : {SortKey::SecName, SortKey::Birth}) {
     std::vector<std::uint32_t> order(count);
     ASSERT_TRUE(SortOrder(RecordArray, count, key, true, order.data()));
-    const std::vector<std::uint32_t> expected =
-        ExchangePassesOnRanks(PlainRanks(RecordArray, count, key), true);
-    ASSERT_EQ(expected.size(), order.size());
     EXPECT_TRUE(order == expected) << "key " << static_cast<int>(key);
   }
   FreeAll();
