@@ -18,20 +18,24 @@ bool StillUtf8(Utf8Decoder& d, const char* p, std::size_t n) {
   constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
   std::size_t i = 0;
   while (i < n) {
-    if (d.Due == 0 && n - i >= 8) {
+    if (d.Due == 0) {
       std::uint64_t v;
-      std::memcpy(&v, p + i, 8);
-      if (((v | ((v - Ones) & ~v)) & Highs) == 0) {  // eight ASCII bytes, none of them NUL
-        i += 8;
+      if (n - i >= 8 && (std::memcpy(&v, p + i, 8), ((v | ((v - Ones) & ~v)) & Highs) == 0)) {
+        i += 8;  // eight ASCII bytes, none of them NUL
+        continue;
+      }
+      auto b = static_cast<std::uint8_t>(p[i]);
+      if (b != 0 && b < 0x80) {
+        ++i;
+        continue;
+      }
+      if (b >= 0xC2 && b <= 0xDF && i + 1 < n &&
+          (static_cast<std::uint8_t>(p[i + 1]) & 0xC0) == 0x80) {
+        i += 2;
         continue;
       }
     }
     auto b = static_cast<std::uint8_t>(p[i]);
-    if (d.Due == 0 && b >= 0xC2 && b <= 0xDF && i + 1 < n &&
-        (static_cast<std::uint8_t>(p[i + 1]) & 0xC0) == 0x80) {
-      i += 2;
-      continue;
-    }
     if (b == 0 || Utf8Feed(d, b) == Utf8Step::Bad) return false;
     ++i;
   }
