@@ -4,16 +4,6 @@
 #include "exchange/table_encoding.h"
 #include "exchange/make_report.h"
 
-namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 CLI::Validator ProblemCheck(std::string (*problem)(const std::string&)) {
   return CLI::Validator([problem](std::string& value) { return problem(value); }, "");
 }
@@ -24,8 +14,9 @@ std::string SeparatorProblem(const std::string& value) {
 }
 
 std::string EncodingProblem(const std::string& value) {
-  std::string v = Lower(value);
-  if (v == "utf-8" || v == "utf8" || v == "cp866") return "";
+  TableEncoding e = TableEncoding::Auto;
+  if (ParseTableEncoding(value, e) && (e == TableEncoding::Utf8 || e == TableEncoding::Cp866))
+    return "";
   return "кодировка — utf-8 или cp866";
 }
 
@@ -45,10 +36,6 @@ TableEncoding EncodingOf(const std::string& value) {
   TableEncoding e = TableEncoding::Auto;
   ParseTableEncoding(value, e);
   return e;
-}
-
-bool IsCp866Encoding(const std::string& value) {
-  return Lower(value) == "cp866";
 }
 
 namespace {

@@ -15,7 +15,6 @@ CLI::Validator ProblemCheck(std::string (*problem)(const std::string&));
 std::string SeparatorProblem(const std::string& value);
 // "utf-8" or "cp866", in any case; "utf8" too.
 std::string EncodingProblem(const std::string& value);
-bool IsCp866Encoding(const std::string& value);
 // The encoding of a file that a command writes: utf-8, cp1251 or cp866.
 std::string WrittenEncodingProblem(const std::string& value);
 // The encoding of a table file that a command reads: utf-16 as well.

@@ -344,7 +344,7 @@ bool EncodingGiven(const CLI::App& command) {
 int Show(const CLI::App& command, const Arguments& a, CommandIo& io) {
   int code = ShowRecord(a.File, RecordNumberValue(a.Number), io);
   if (!EncodingGiven(command) || io.Out.empty()) return code;
-  if (IsCp866Encoding(a.Encoding)) {
+  if (EncodingOf(a.Encoding) == TableEncoding::Cp866) {
     io.Out = Utf8ToCp866(io.Out);
   } else {
     io.Out.insert(0, "\xEF\xBB\xBF");

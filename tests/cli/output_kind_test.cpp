@@ -63,6 +63,7 @@ TEST(OutputKind, ShowWritesTheCardInTheEncodingGiven) {
   ASSERT_NE(card.find("Иванов"), std::string::npos);
   EXPECT_EQ(RunArgs({"show", "1", "--encoding", "utf-8"}).Io.Out, "\xEF\xBB\xBF" + card);
   EXPECT_EQ(RunArgs({"show", "1", "--encoding", "cp866"}).Io.Out, Utf8ToCp866(card));
+  EXPECT_EQ(RunArgs({"show", "1", "--encoding", "CP866"}).Io.Out, Utf8ToCp866(card));
   // No card, no mark alone.
   Outcome missing = RunArgs({"show", "9", "--encoding", "utf-8"});
   EXPECT_EQ(missing.Code, ExitProblems);
