@@ -1,7 +1,8 @@
 # The documents of the Windows ZIP, for a user who opens them with a double
 # click: README.txt and LICENSE.txt with Windows line ends, and the whole
 # user guide as one web page, qorvan-manual.html: the README's user guide
-# (made HTML by cmark-gfm), then the manual page (made HTML by mandoc).
+# (made HTML by cmark-gfm) with its pictures, then the manual page (made HTML
+# by mandoc).
 #   cmake -DSOURCE_DIR=<sources> -DMAN_PAGE=<qorvan.1> -DOUTPUT_DIR=<dir>
 #         -DCMARK=<cmark-gfm> -DMANDOC=<mandoc> -P windows_documents.cmake
 # README.txt starts with UTF-8's byte order mark, by which Notepad of every
@@ -41,6 +42,10 @@ if(failed)
   message(FATAL_ERROR "mandoc could not read ${MAN_PAGE}")
 endif()
 file(REMOVE ${OUTPUT_DIR}/guide.md)
+# The guide's pictures of the reports go beside the page, in pictures/.
+file(GLOB pictures ${SOURCE_DIR}/doc/pictures/*.png)
+file(COPY ${pictures} DESTINATION ${OUTPUT_DIR}/pictures)
+string(REPLACE "src=\"doc/pictures/" "src=\"pictures/" guide_html "${guide_html}")
 
 string(CONCAT page
   "<!DOCTYPE html>\n"

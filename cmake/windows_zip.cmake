@@ -1,6 +1,7 @@
 # The Windows build's ZIP, qorvan-<version>-windows.zip in the build folder:
 # qorvan.exe, the README for Windows users, the licence and the user guide
-# with the manual (windows_documents.cmake), in a folder of that name.
+# with the manual and its pictures (windows_documents.cmake), in a folder of
+# that name.
 # Built with the rest (target windows_zip).
 find_program(QORVAN_CMARK cmark-gfm REQUIRED)
 find_program(QORVAN_MANDOC mandoc REQUIRED)
@@ -8,6 +9,7 @@ set(QORVAN_ZIP_NAME qorvan-${PROJECT_VERSION}-windows)
 set(QORVAN_ZIP ${CMAKE_BINARY_DIR}/${QORVAN_ZIP_NAME}.zip)
 set(zip_root ${CMAKE_BINARY_DIR}/zip)
 set(zip_dir ${zip_root}/${QORVAN_ZIP_NAME})
+file(GLOB QORVAN_GUIDE_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/pictures/*.png)
 add_custom_command(
   OUTPUT ${QORVAN_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_root}
@@ -21,7 +23,7 @@ add_custom_command(
           ${QORVAN_ZIP_NAME}
   DEPENDS qorvan ${PROJECT_SOURCE_DIR}/doc/README-windows.txt ${PROJECT_SOURCE_DIR}/LICENSE
           ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/qorvan.1
-          ${PROJECT_SOURCE_DIR}/cmake/windows_documents.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/windows_documents.cmake ${QORVAN_GUIDE_PICTURES}
   COMMENT "Packing ${QORVAN_ZIP_NAME}.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${QORVAN_ZIP})

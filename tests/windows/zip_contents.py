@@ -1,5 +1,5 @@
 """The Windows ZIP: qorvan.exe and three documents in one folder, which a
-user opens with a double click. README.txt (UTF-8 with its byte order mark)
+user opens with a double click, and the guide's pictures in pictures/. README.txt (UTF-8 with its byte order mark)
 and LICENSE.txt have Windows line ends only; README.txt names each file;
 qorvan-manual.html is a UTF-8 page that holds every heading of the README's
 user guide and every section of the manual page.
@@ -16,7 +16,8 @@ with zipfile.ZipFile(zip_path) as z:
     folder = names[0].split('/')[0]
     files = {n.split('/', 1)[1]: z.read(n) for n in names}
 want = {'qorvan.exe', 'README.txt', 'LICENSE.txt', 'qorvan-manual.html'}
-if set(files) != want or not zip_path.endswith(folder + '.zip'):
+pictures = {n for n in files if n.startswith('pictures/')}
+if set(files) - pictures != want or not zip_path.endswith(folder + '.zip'):
     problems.append(f'the ZIP holds {sorted(names)}, not {sorted(want)} in the folder {folder}')
 
 for name in ('README.txt', 'LICENSE.txt', 'qorvan-manual.html'):
@@ -27,13 +28,16 @@ readme = files.get('README.txt', b'')
 if not readme.startswith(b'\xef\xbb\xbf'):
     problems.append('README.txt does not start with the byte order mark')
 text = readme.decode('utf-8-sig', errors='replace')
-for name in want:
+for name in want | {'pictures'}:
     if name not in text:
         problems.append(f'README.txt does not name {name}')
 
 page = files.get('qorvan-manual.html', b'').decode('utf-8')
 if '<meta charset="utf-8">' not in page:
     problems.append('the manual page does not say it is UTF-8')
+shown = set(re.findall(r'<img src="([^"]+)"', page))
+if not shown or shown != pictures:
+    problems.append(f'the page shows {sorted(shown)}, but the ZIP holds the pictures {sorted(pictures)}')
 guide = open(readme_path, encoding='utf-8').read().split('\n## User guide\n', 1)[1].split('\n## ', 1)[0]
 headings = re.findall(r'^###+ (.+)$', guide, re.M)
 sections = re.findall(r'^\.S[HS] (.+)$', open(man_path, encoding='utf-8').read(), re.M)
