@@ -3,7 +3,6 @@
 #include <array>
 
 #include "exchange/register_records.h"
-#include "exchange/utf8_glyphs.h"
 #include "register/name_with_initials.h"
 #include "text/cp866.h"
 

@@ -1,5 +1,7 @@
 #include "text/cp866.h"
 
+#include <array>
+
 #include "text/utf8.h"
 
 namespace {
@@ -77,9 +79,37 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+struct GlyphBytes {
+  char Chars[3];
+  std::uint8_t Size;
+};
+
+std::array<GlyphBytes, 256> MakeGlyphs() {
+  std::array<GlyphBytes, 256> g{};
+  for (int b = 0; b < 256; ++b) {
+    std::string s;
+    AppendUtf8(s, Cp866Glyph(static_cast<std::uint8_t>(b)));
+    g[b].Size = static_cast<std::uint8_t>(s.size());
+    s.copy(g[b].Chars, s.size());
+  }
+  return g;
+}
+
+}  // namespace
+
+void AppendGlyphs(std::string& out, std::string_view cp866) {
+  static const std::array<GlyphBytes, 256> glyphs = MakeGlyphs();
+  for (char c : cp866) {
+    const GlyphBytes& g = glyphs[static_cast<std::uint8_t>(c)];
+    out.append(g.Chars, g.Size);
+  }
+}
+
 std::string Cp866ToUtf8(const Text& s) {
   std::string out;
-  for (char c : s) AppendUtf8(out, Cp866Glyph(static_cast<std::uint8_t>(c)));
+  AppendGlyphs(out, s);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -13,8 +14,10 @@ char32_t Cp866Glyph(std::uint8_t byte);
 bool Cp866FromUnicode(char32_t ch, std::uint8_t& byte);
 
 void AppendUtf8(std::string& out, char32_t ch);
-// Screen text in UTF-8, each byte as its glyph.
+// Screen text in UTF-8, each byte as its glyph, through a table made once:
+// commands write many texts so.
 std::string Cp866ToUtf8(const Text& s);
+void AppendGlyphs(std::string& out, std::string_view cp866);
 // A file name for the operating system: ASCII bytes as they are, the upper
 // half as its letters and signs.
 std::string Cp866NameToUtf8(const Text& name);

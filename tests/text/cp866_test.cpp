@@ -35,6 +35,20 @@ TEST(Cp866, TypedCharactersMapBackToTheirBytes) {
   EXPECT_EQ(Utf8ToCp866("Ёж € x"), "\xF0\xA6  x");
 }
 
+TEST(Cp866, ScreenTextIsEachBytesGlyphInUtf8) {
+  Text all;
+  std::string glyphs;
+  for (int b = 0; b < 256; ++b) {
+    all.push_back(static_cast<char>(b));
+    AppendUtf8(glyphs, Cp866Glyph(static_cast<std::uint8_t>(b)));
+  }
+  EXPECT_EQ(Cp866ToUtf8(all), glyphs);
+  EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866("Ёж │x")), "Ёж │x");
+  std::string out = "a";
+  AppendGlyphs(out, std::string_view("\0\x7F", 2));
+  EXPECT_EQ(out, "a␀⌂");
+}
+
 TEST(Cp866, FileNamesAreUtf8ForTheSystem) {
   EXPECT_EQ(Cp866NameToUtf8(Utf8ToCp866("отчёт.txt")), "отчёт.txt");
   EXPECT_EQ(Cp866NameToUtf8("qorvan.dat"), "qorvan.dat");
