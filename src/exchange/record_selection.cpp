@@ -2,10 +2,6 @@
 
 #include "exchange/text_fold.h"
 
-bool IsUsedSlot(const MarkSlot& slot) {
-  return slot.Subject >= 1 && slot.Subject <= SubjectCount;
-}
-
 bool IsDebt(const MarkSlot& slot, std::uint8_t below) {
   return IsUsedSlot(slot) && (slot.Mark == 0 || slot.Mark < below);
 }

@@ -19,8 +19,6 @@ struct RecordSelection {
 
 // A used slot's mark is a debt when it is 0 («не аттестован») or below the pass mark.
 bool IsDebt(const MarkSlot& slot, std::uint8_t below);
-// A slot that holds a subject of the catalogue.
-bool IsUsedSlot(const MarkSlot& slot);
 
 bool Matches(const StudentRec& rec, const RecordSelection& selection);
 // No condition is given: every record matches.

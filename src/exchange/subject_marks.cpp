@@ -3,7 +3,7 @@
 SubjectMarks MarksBySubject(const StudentRec& rec) {
   SubjectMarks m;
   for (const MarkSlot& slot : rec.Marks) {
-    if (slot.Subject < 1 || slot.Subject > SubjectCount || m.Has[slot.Subject]) continue;
+    if (!IsUsedSlot(slot) || m.Has[slot.Subject]) continue;
     m.Has[slot.Subject] = true;
     m.Mark[slot.Subject] = slot.Mark;
   }

@@ -19,9 +19,7 @@ std::vector<Text> MarksLines(const MarkSlot (&marks)[SlotCount]) {
   static const Text notRated = Utf8ToCp866(": не аттестован");
   std::vector<Text> lines;
   for (const MarkSlot& slot : marks) {
-    // Subject 0 is an empty slot. A number above the catalogue, which only a
-    // register from elsewhere holds, has no name: that slot is skipped too.
-    if (slot.Subject == 0 || slot.Subject > SubjectCount) continue;
+    if (!IsUsedSlot(slot)) continue;
     Text line = Subjects[slot.Subject];
     line += slot.Mark != 0 ? ": " + std::to_string(slot.Mark) : notRated;
     lines.push_back(line);

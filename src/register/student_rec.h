@@ -58,6 +58,13 @@ inline constexpr int SubjectCount = 10;
 // Subjects[k] for k = 1..10; entry 0 is unused.
 extern const Text Subjects[SubjectCount + 1];
 
+// A slot that holds a subject of the catalogue: 0 is an empty slot, and a
+// number above the catalogue, which only a register from elsewhere holds,
+// names none.
+inline bool IsUsedSlot(const MarkSlot& slot) {
+  return slot.Subject >= 1 && slot.Subject <= SubjectCount;
+}
+
 // The text of a field; a length byte above the capacity counts as the capacity.
 template <std::size_t N>
 Text FieldValue(const FieldText<N>& f) {
