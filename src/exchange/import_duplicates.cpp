@@ -1,22 +1,29 @@
 #include "exchange/import_duplicates.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "exchange/text_fold.h"
 
 namespace {
 
+// A field behind its folded length, so that a text holding byte 10 or any
+// other byte cannot run into the next field.
+void AppendField(std::string& key, std::string_view field) {
+  const std::size_t at = key.size();
+  key += '\0';
+  AppendFolded(key, field);
+  key[at] = static_cast<char>(key.size() - at - 1);
+}
+
 // Built in one string: every row of a large table gets one.
 std::string Key(const StudentRec& rec) {
   std::string key;
   key.reserve(sizeof rec.SecName + sizeof rec.Name + sizeof rec.Patronymic + 8);
-  AppendFolded(key, FieldValue(rec.SecName));
-  key += '\n';
-  AppendFolded(key, FieldValue(rec.Name));
-  key += '\n';
-  AppendFolded(key, FieldValue(rec.Patronymic));
-  key += '\n';
+  AppendField(key, FieldValue(rec.SecName));
+  AppendField(key, FieldValue(rec.Name));
+  AppendField(key, FieldValue(rec.Patronymic));
   key += std::to_string(rec.Birth);
   return key;
 }

@@ -2,7 +2,9 @@
 
 #include "exchange/exchange_fixture.h"
 #include "exchange/import_csv.h"
+#include "exchange/import_duplicates.h"
 #include "support/record_fixtures.h"
+#include "text/cp866.h"
 
 // What import refuses that a clerk would not notice: rows without a
 // surname, a register that is not there, and students added twice.
@@ -120,6 +122,26 @@ TEST(ImportChecks, DuplicatesAreListedAndNothingIsAddedUnlessSkippedOrAllowed) {
   EXPECT_EQ(allow.Code, ExitOk);
   EXPECT_EQ(allow.Io.Out, "добавлено записей: 5, номера с 3 по 7\n");
   EXPECT_EQ(allow.Register.size(), before.size() + 5 * RecordSize);
+}
+
+// A line feed (byte 10) inside a field, which a register brought in from
+// elsewhere may hold, moves no text into the next field.
+TEST(ImportChecks, FieldsThatHoldALineFeedAreNoDuplicateOfTheirNeighbours) {
+  auto record = [](const Text& surname, const Text& name) {
+    StudentRec rec = Row(0, "", "", "", 1980);
+    SetField(rec.SecName, surname);
+    SetField(rec.Name, name);
+    return rec;
+  };
+  const Text ivanov = Utf8ToCp866("Иванов"), ivan = Utf8ToCp866("Иван"), petr = Utf8ToCp866("Пётр");
+  std::vector<StudentRec> live = {record(ivanov + '\n' + ivan, petr)};
+  live[0].Number = 1;
+  const std::vector<StudentRec> rows = {record(ivanov, ivan + '\n' + petr),
+                                        record(ivanov + '\n' + ivan, petr)};
+  const std::vector<DuplicateRow> found = FindDuplicates(rows, live);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Row, 1u);
+  EXPECT_TRUE(found[0].InRegister);
 }
 
 TEST(ImportChecks, TheSameImportTwiceAddsNothingTheSecondTime) {
