@@ -5,7 +5,6 @@
 #include "exchange/csv_cells.h"
 #include "exchange/find_number.h"
 #include "exchange/locked_register.h"
-#include "exchange/register_shape.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 #include "text/cp866.h"
@@ -143,11 +142,8 @@ int EditRecord(const EditOptions& options, CommandIo& io) {
     io.Errors.push_back("ничего не изменено");
     return ExitProblems;
   }
-  if (!OpenLockedRegister(options.RegisterPath, !options.DryRun, io)) return ExitProblems;
-  if (!LooksLikeRegister(options.RegisterPath, options.Force, io)) {
-    CloseLockedRegister();
+  if (!OpenRegisterToChange(options.RegisterPath, !options.DryRun, options.Force, io))
     return ExitProblems;
-  }
   int code = EditOpen(options, wanted, io);
   return FinishLockedRegister(options.RegisterPath, code, !options.DryRun, io);
 }

@@ -1,6 +1,7 @@
 #include "exchange/locked_register.h"
 
 #include "exchange/file_error_text.h"
+#include "exchange/register_shape.h"
 #include "register/io_message.h"
 #include "register/register_access.h"
 
@@ -32,6 +33,14 @@ bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
     io.Errors.push_back(InterruptedMessage);
   else
     io.Errors.push_back(WithFileCause("не удалось заблокировать файл базы «" + path + "»"));
+  return false;
+}
+
+bool OpenRegisterToChange(const std::string& path, bool exclusive, bool force, CommandIo& io,
+                          FileError* refusal) {
+  if (!OpenLockedRegister(path, exclusive, io, CutOffWrite::TakeBack, refusal)) return false;
+  if (LooksLikeRegister(path, force, io)) return true;
+  CloseLockedRegister();
   return false;
 }
 

@@ -18,6 +18,12 @@
 // instead, and refusal gets why.
 bool OpenLockedRegister(const std::string& path, bool exclusive, CommandIo& io,
                         CutOffWrite cutOff = CutOffWrite::TakeBack, FileError* refusal = nullptr);
+// The same for a command that changes the register, which then reads it from
+// the start to see that it is one (LooksLikeRegister; force lets any file
+// pass): false, with the message in io and the register closed, when it is
+// not or the open fails.
+bool OpenRegisterToChange(const std::string& path, bool exclusive, bool force, CommandIo& io,
+                          FileError* refusal = nullptr);
 // Lets go of the lock and closes the register; false when the close failed.
 bool CloseLockedRegister();
 

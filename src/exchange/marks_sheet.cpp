@@ -9,7 +9,6 @@
 #include "exchange/csv_reader.h"
 #include "exchange/edit_record.h"
 #include "exchange/locked_register.h"
-#include "exchange/register_shape.h"
 #include "exchange/table_file.h"
 #include "exchange/text_fold.h"
 #include "register/io_message.h"
@@ -286,11 +285,8 @@ int StoreOpen(const MarksOptions& options, const TableText& table, CommandIo& io
 int StoreSheetMarks(const MarksOptions& options, CommandIo& io) {
   TableText table;
   if (!ReadTableFile(options.Input, options.Encoding, table, io)) return ExitProblems;
-  if (!OpenLockedRegister(options.RegisterPath, !options.DryRun, io)) return ExitProblems;
-  if (!LooksLikeRegister(options.RegisterPath, options.Force, io)) {
-    CloseLockedRegister();
+  if (!OpenRegisterToChange(options.RegisterPath, !options.DryRun, options.Force, io))
     return ExitProblems;
-  }
   int code = StoreOpen(options, table, io);
   return FinishLockedRegister(options.RegisterPath, code, !options.DryRun, io);
 }

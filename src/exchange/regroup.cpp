@@ -6,7 +6,6 @@
 
 #include "exchange/edit_record.h"
 #include "exchange/locked_register.h"
-#include "exchange/register_shape.h"
 #include "exchange/text_fold.h"
 #include "os/stop_request.h"
 #include "register/io_message.h"
@@ -71,11 +70,7 @@ int Regroup(const RegroupOptions& options, CommandIo& io) {
     io.Errors.push_back("ничего не изменено");
     return ExitProblems;
   }
-  if (!OpenLockedRegister(path, !options.DryRun, io)) return ExitProblems;
-  if (!LooksLikeRegister(path, options.Force, io)) {
-    CloseLockedRegister();
-    return ExitProblems;
-  }
+  if (!OpenRegisterToChange(path, !options.DryRun, options.Force, io)) return ExitProblems;
   std::vector<RecordPos> positions;
   std::size_t members = 0;
   int code = ExitOk;

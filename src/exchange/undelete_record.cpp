@@ -5,7 +5,6 @@
 #include "exchange/find_number.h"
 #include "exchange/file_error_text.h"
 #include "exchange/locked_register.h"
-#include "exchange/register_shape.h"
 #include "register/register_access.h"
 #include "register/table_row.h"
 #include "text/cp866.h"
@@ -62,12 +61,7 @@ int UndeleteRecord(const std::string& registerPath, std::uint16_t number, bool f
   // A register that may only be read is searched all the same, so that the
   // answer says what stands in the way: the record, or the right to write.
   FileError refusal;
-  if (!OpenLockedRegister(registerPath, true, io, CutOffWrite::TakeBack, &refusal))
-    return ExitProblems;
-  if (!LooksLikeRegister(registerPath, force, io)) {
-    CloseLockedRegister();
-    return ExitProblems;
-  }
+  if (!OpenRegisterToChange(registerPath, true, force, io, &refusal)) return ExitProblems;
   NumberFound found;
   int code = FinishLockedRegister(registerPath,
                                   Undelete(number, found, registerPath, refusal, io), true, io);
