@@ -37,7 +37,7 @@ file(CONFIGURE OUTPUT ${QORVAN_PACKAGE_DOC}/copyright CONTENT "${QORVAN_COPYRIGH
 # changelog.gz: CHANGELOG.md in the Debian changelog's form, compressed;
 # gzip -n leaves out the name and the time, so that the same sources give
 # the same package. The RPM package carries the same file, and CHANGELOG.md
-# in the form of its spec file's %changelog as well (rpm-changelog).
+# in the form of an RPM package's %changelog as well (rpm-changelog).
 add_custom_command(
   OUTPUT ${QORVAN_PACKAGE_DOC}/changelog.gz ${QORVAN_PACKAGE_DOC}/rpm-changelog
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/CHANGELOG.md

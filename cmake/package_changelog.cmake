@@ -1,5 +1,5 @@
 # Writes the changelog of a package from CHANGELOG.md, in the form of
-# Debian's changelog file or of an RPM spec file's %changelog section:
+# Debian's changelog file or of an RPM package's %changelog section:
 #   cmake -DSOURCE=CHANGELOG.md -DOUTPUT=changelog -DMAINTAINER="Name <address>"
 #         -DFORMAT=debian|rpm [-DRELEASE=1] -P package_changelog.cmake
 # An entry of CHANGELOG.md is a heading "## <version> (<YYYY-MM-DD>)" followed

@@ -37,13 +37,13 @@ def text(value, capacity):
 
 
 def record(number, student, deleted):
-    sec, name, patr, birth, addr, spec, group, enter, marks = student
+    sec, name, patr, birth, addr, speciality, group, enter, marks = student
     slots = [(0, 0)] * 10
     for subject, mark in marks:  # empty slots are taken from the last one down
         slots[max(i for i, s in enumerate(slots) if s == (0, 0))] = (mark, subject)
     data = (bytes([1 if deleted else 0]) + struct.pack("<H", number) + text(sec, 20)
             + text(name, 10) + text(patr, 15) + struct.pack("<H", birth) + text(addr, 25)
-            + struct.pack("<H", spec) + text(group, 10) + struct.pack("<H", enter)
+            + struct.pack("<H", speciality) + text(group, 10) + struct.pack("<H", enter)
             + b"".join(bytes(slot) for slot in slots))
     assert len(data) == RECORD_SIZE
     return data

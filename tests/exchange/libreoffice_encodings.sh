@@ -8,6 +8,7 @@
 # Windows-1251 import without options too.
 set -uo pipefail
 QORVAN=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -17,15 +18,7 @@ fail() {
   exit 1
 }
 
-command -v soffice >/dev/null || {
-  echo "SKIP: soffice is missing (Debian package libreoffice-calc-nogui)"
-  exit 0
-}
-
-soffice_run() {
-  HOME=$WORK soffice -env:UserInstallation=file://$WORK/profile --headless --norestore "$@" \
-    >"$WORK/soffice.log" 2>&1 || fail "soffice $*: $(cat "$WORK/soffice.log")"
-}
+source "$HERE/libreoffice.bash"
 
 {
   echo "Фамилия,Имя,Отчество,Год рождения,Адрес,Специальность,Группа,Год поступления,Информатика,Культура речи"

@@ -6,6 +6,7 @@
 # LibreOffice does evaluate what it is given.
 set -uo pipefail
 QORVAN=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -15,18 +16,14 @@ fail() {
   exit 1
 }
 
-command -v soffice >/dev/null || {
-  echo "SKIP: soffice is missing (Debian package libreoffice-calc-nogui)"
-  exit 0
-}
+source "$HERE/libreoffice.bash"
 
 # Opened as ';'-separated UTF-8 with '"' quotes, saved the same way.
 CSV_OPTIONS='59,34,76,1'
 through_libreoffice() {  # IN OUTDIR
   mkdir -p "$2"
-  HOME=$WORK soffice -env:UserInstallation=file://$WORK/profile --headless --norestore \
-    --infilter="CSV:$CSV_OPTIONS" --convert-to "csv:Text - txt - csv (StarCalc):$CSV_OPTIONS" \
-    --outdir "$2" "$1" >"$WORK/soffice.log" 2>&1 || fail "soffice: $(cat "$WORK/soffice.log")"
+  soffice_run --infilter="CSV:$CSV_OPTIONS" --convert-to "csv:Text - txt - csv (StarCalc):$CSV_OPTIONS" \
+    --outdir "$2" "$1"
   [[ -s $2/$(basename "$1") ]] || fail "soffice wrote nothing: $(cat "$WORK/soffice.log")"
 }
 
