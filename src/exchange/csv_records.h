@@ -52,7 +52,3 @@ inline constexpr std::size_t CsvShownProblems = 100;
 inline constexpr std::size_t MaxCsvRowBytes = 64u << 10;
 // The file is read so many bytes at a time.
 inline constexpr std::size_t CsvChunkBytes = 1u << 20;
-
-// False when the header row of text names a column that the table has not:
-// the file read in the wrong encoding, or split at the wrong separator.
-bool HeaderNamesKnown(std::string_view text, char separator, bool cp866);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/csv_header.h"
 #include "exchange/csv_reader.h"
 #include "exchange/csv_records.h"
 #include "exchange/file_error_text.h"
