@@ -18,11 +18,12 @@ std::string LengthFault(const char* field, std::uint8_t len, std::size_t capacit
 
 std::string FormatFault(const StudentRec& rec) {
   if (rec.Deleted > 1) return "байт удаления " + std::to_string(rec.Deleted) + ", а не 0 или 1";
-  for (std::string fault : {LengthFault("Фамилия", rec.SecName.Len, sizeof rec.SecName.Chars),
-                            LengthFault("Имя", rec.Name.Len, sizeof rec.Name.Chars),
-                            LengthFault("Отчество", rec.Patronymic.Len, sizeof rec.Patronymic.Chars),
-                            LengthFault("Адрес", rec.Address.Len, sizeof rec.Address.Chars),
-                            LengthFault("Группа", rec.Group.Len, sizeof rec.Group.Chars)})
+  for (std::string fault :
+       {LengthFault("Фамилия", rec.SecName.Len, sizeof rec.SecName.Chars),
+        LengthFault("Имя", rec.Name.Len, sizeof rec.Name.Chars),
+        LengthFault("Отчество", rec.Patronymic.Len, sizeof rec.Patronymic.Chars),
+        LengthFault("Адрес", rec.Address.Len, sizeof rec.Address.Chars),
+        LengthFault("Группа", rec.Group.Len, sizeof rec.Group.Chars)})
     if (!fault.empty()) return fault;
   for (int slot = 0; slot < SlotCount; ++slot) {
     if (rec.Marks[slot].Subject > SubjectCount)
@@ -32,48 +33,62 @@ std::string FormatFault(const StudentRec& rec) {
   return {};
 }
 
-bool LooksLikeRegister(const std::string& path, bool force, CommandIo& io) {
-  std::uint64_t size = 0;
-  if (!FileSize(RegisterFile.File, size) || !SeekRecord(0)) {
-    io.Errors.push_back(ReadFailedMessage(path));
-    return false;
-  }
-  std::uint64_t count = size / RecordSize;
-  std::string first;
-  std::uint64_t faulty = 0, read = 0;
-  if (count == 0 && size > 0) {
-    // Too short for a record: the piece there, with the rest taken as zeros.
-    StudentRec piece;
-    std::memset(&piece, 0, sizeof piece);
-    std::size_t got = 0;
-    if (!FileRead(RegisterFile.File, &piece, static_cast<std::size_t>(size), got)) {
-      io.Errors.push_back(ReadFailedMessage(path));
-      return false;
-    }
-    first = FormatFault(piece);
-  }
+namespace {
+
+// What the register's records show: the fault of the first, and how many of
+// those read have one.
+struct Shape {
+  std::string First;
+  std::uint64_t Faulty = 0, Read = 0;
+};
+
+// Too short for a record: the piece there, with the rest taken as zeros.
+bool ReadPiece(std::uint64_t size, Shape& shape) {
+  StudentRec piece;
+  std::memset(&piece, 0, sizeof piece);
+  std::size_t got = 0;
+  if (!FileRead(RegisterFile.File, &piece, static_cast<std::size_t>(size), got)) return false;
+  shape.First = FormatFault(piece);
+  return true;
+}
+
+bool ReadShape(std::uint64_t count, Shape& shape) {
   std::vector<StudentRec> block(count == 0 ? 0 : RecordsPerRead);
-  while (read < count) {
-    std::size_t want = count - read < RecordsPerRead ? count - read : RecordsPerRead;
+  while (shape.Read < count) {
+    std::size_t want = count - shape.Read < RecordsPerRead ? count - shape.Read : RecordsPerRead;
     std::size_t whole = 0;
-    if (!ReadRecords(block.data(), want, whole)) {
-      io.Errors.push_back(ReadFailedMessage(path));
-      return false;
-    }
+    if (!ReadRecords(block.data(), want, whole)) return false;
     for (std::size_t i = 0; i < whole; ++i) {
       std::string fault = FormatFault(block[i]);
       if (fault.empty()) continue;
-      if (read + i == 0) first = fault;
-      ++faulty;
+      if (shape.Read + i == 0) shape.First = fault;
+      ++shape.Faulty;
     }
-    read += whole;
+    shape.Read += whole;
     if (whole < want) break;
   }
+  return true;
+}
+
+}  // namespace
+
+bool LooksLikeRegister(const std::string& path, bool force, CommandIo& io) {
+  std::uint64_t size = 0;
+  Shape shape;
+  bool read = FileSize(RegisterFile.File, size) && SeekRecord(0);
+  std::uint64_t count = size / RecordSize;
+  if (read && count == 0 && size > 0) read = ReadPiece(size, shape);
+  if (read) read = ReadShape(count, shape);
+  if (!read) {
+    io.Errors.push_back(ReadFailedMessage(path));
+    return false;
+  }
   std::string why;
-  if (!first.empty())
-    why = "в первой записи " + first;
-  else if (2 * faulty > read)
-    why = "ошибки формата в " + std::to_string(faulty) + " записях из " + std::to_string(read);
+  if (!shape.First.empty())
+    why = "в первой записи " + shape.First;
+  else if (2 * shape.Faulty > shape.Read)
+    why = "ошибки формата в " + std::to_string(shape.Faulty) + " записях из " +
+          std::to_string(shape.Read);
   if (why.empty() || force) return true;
   io.Errors.push_back("файл «" + path + "» не похож на файл базы: " + why +
                       "; если это всё же база, повторите команду с --force");

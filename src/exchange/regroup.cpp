@@ -44,13 +44,11 @@ RegisterStatus WriteGroups(const std::vector<RecordPos>& positions, const FieldT
   return WriteRegisterPieces(pieces);
 }
 
-}  // namespace
-
-int Regroup(const RegroupOptions& options, CommandIo& io) {
-  const std::string& path = options.RegisterPath;
-  Text from(MaxTextLength, '\0');
+// The old group and the new one from the command line; false, with the
+// problems in io, when either cannot be a group.
+bool ReadGroups(const RegroupOptions& options, Text& from, FieldText<10>& to, CommandIo& io) {
+  from.assign(MaxTextLength, '\0');
   std::uint8_t fromLength = 0;
-  FieldText<10> to{};
   std::string problem;
   bool ok = true;
   if (!ArgumentText(options.From, reinterpret_cast<std::uint8_t*>(from.data()), from.size(),
@@ -66,40 +64,64 @@ int Regroup(const RegroupOptions& options, CommandIo& io) {
     io.Errors.push_back("NEW: новая группа не может быть пустой");
     ok = false;
   }
-  if (!ok) {
-    io.Errors.push_back("ничего не изменено");
-    return ExitProblems;
-  }
-  if (!OpenRegisterToChange(path, !options.DryRun, options.Force, io)) return ExitProblems;
+  if (!ok) io.Errors.push_back("ничего не изменено");
+  return ok;
+}
+
+// Why writing the new groups failed, as status says.
+std::string WriteProblem(const std::string& path, RegisterStatus written) {
+  if (written == RegisterStatus::Stopped)
+    return std::string(StoppedMessage) + "; ничего не изменено";
+  std::string failed = WriteFailedMessage(path);
+  if (written == RegisterStatus::Uncertain)
+    // Taking the write back failed too: the journal stays for the next command.
+    return failed +
+           "; вернуть базу к прежнему виду тоже не удалось: группы, "
+           "возможно, изменены; " +
+           InterruptedMessage;
+  return failed + "; группы не изменены";
+}
+
+// Moves the members of group from into to in the open register, or says
+// how many would move.
+int RegroupOpen(const RegroupOptions& options, const Text& from, const FieldText<10>& to,
+                CommandIo& io) {
+  const std::string& path = options.RegisterPath;
   std::vector<RecordPos> positions;
   std::size_t members = 0;
-  int code = ExitOk;
   const std::string group = "«" + options.To + "»";
   if (!FindMembers(from, to, members, positions)) {
     io.Errors.push_back(StopRequested() ? std::string(StoppedMessage) : ReadFailedMessage(path));
-    code = ExitProblems;
-  } else if (positions.empty()) {
-    io.Errors.push_back((members == 0 ? "нет живых записей группы «" + options.From + "»"
-                                      : "все записи группы «" + options.From + "» уже в группе " +
-                                            group) +
-                        "; ничего не изменено");
-    code = ExitProblems;
-  } else if (options.DryRun) {
-    io.Out += "проверка: в группу " + group + " перешли бы записей: " +
-              std::to_string(positions.size()) + "; база не изменена\n";
-  } else if (RegisterStatus written = WriteGroups(positions, to); written != RegisterStatus::Done) {
-    std::string failed = WriteFailedMessage(path);
-    if (written == RegisterStatus::Stopped)
-      io.Errors.push_back(std::string(StoppedMessage) + "; ничего не изменено");
-    else if (written == RegisterStatus::Uncertain)
-      // Taking the write back failed too: the journal stays for the next command.
-      io.Errors.push_back(failed + "; вернуть базу к прежнему виду тоже не удалось: группы, "
-                                   "возможно, изменены; " + InterruptedMessage);
-    else
-      io.Errors.push_back(failed + "; группы не изменены");
-    code = ExitProblems;
-  } else {
-    io.Out += "в группу " + group + " перешло записей: " + std::to_string(positions.size()) + "\n";
+    return ExitProblems;
   }
+  if (positions.empty()) {
+    io.Errors.push_back((members == 0
+                             ? "нет живых записей группы «" + options.From + "»"
+                             : "все записи группы «" + options.From + "» уже в группе " + group) +
+                        "; ничего не изменено");
+    return ExitProblems;
+  }
+  if (options.DryRun) {
+    io.Out += "проверка: в группу " + group +
+              " перешли бы записей: " + std::to_string(positions.size()) + "; база не изменена\n";
+    return ExitOk;
+  }
+  if (RegisterStatus written = WriteGroups(positions, to); written != RegisterStatus::Done) {
+    io.Errors.push_back(WriteProblem(path, written));
+    return ExitProblems;
+  }
+  io.Out += "в группу " + group + " перешло записей: " + std::to_string(positions.size()) + "\n";
+  return ExitOk;
+}
+
+}  // namespace
+
+int Regroup(const RegroupOptions& options, CommandIo& io) {
+  const std::string& path = options.RegisterPath;
+  Text from;
+  FieldText<10> to{};
+  if (!ReadGroups(options, from, to, io)) return ExitProblems;
+  if (!OpenRegisterToChange(path, !options.DryRun, options.Force, io)) return ExitProblems;
+  int code = RegroupOpen(options, from, to, io);
   return FinishLockedRegister(path, code, !options.DryRun, io);
 }
