@@ -25,35 +25,30 @@ void TotalsRow(std::string& out, const std::string& label, Cell cell, const std:
   AppendAll(out, "<td>", last, "</td></tr>\n");
 }
 
-void Sheet(std::string& out, const ReportInput& in, const std::vector<std::size_t>& group) {
-  out += "<section class=\"group\">\n<h1>Ведомость успеваемости группы " +
-         GroupName(in.Records, group) + "</h1>\n<p class=\"about\">" +
-         GroupAbout(in.Records, group) + "</p>\n";
-  Header(out);
-  out += "<tbody>\n";
-  MarkTally bySubject[SubjectCount + 1];
-  std::size_t n = 0;
-  for (std::size_t i : group) {
-    const StudentRec& rec = in.Records[i];
-    SubjectMarks marks = MarksBySubject(rec);
-    std::uint64_t sum = 0, rated = 0;
-    AppendAll(out, "<tr><td class=\"n\">", std::to_string(++n), "</td><td>");
-    AppendShortName(out, rec);
-    out += "</td>";
-    // The marks' cells are centred by the sheet's style: no class of their own.
-    for (int s = 1; s <= SubjectCount; ++s) {
-      out += "<td>";
-      if (marks.Has[s]) {
-        std::uint8_t mark = marks.Mark[s];
-        out += MarkText(mark);
-        AddMark(bySubject[s], mark);
-        sum += mark;
-        rated += mark != 0;
-      }
-      out += "</td>";
+// A student's row; their marks go into bySubject.
+void StudentRow(std::string& out, const StudentRec& rec, std::size_t n,
+                MarkTally (&bySubject)[SubjectCount + 1]) {
+  SubjectMarks marks = MarksBySubject(rec);
+  std::uint64_t sum = 0, rated = 0;
+  AppendAll(out, "<tr><td class=\"n\">", std::to_string(n), "</td><td>");
+  AppendShortName(out, rec);
+  out += "</td>";
+  // The marks' cells are centred by the sheet's style: no class of their own.
+  for (int s = 1; s <= SubjectCount; ++s) {
+    out += "<td>";
+    if (marks.Has[s]) {
+      std::uint8_t mark = marks.Mark[s];
+      out += MarkText(mark);
+      AddMark(bySubject[s], mark);
+      sum += mark;
+      rated += mark != 0;
     }
-    AppendAll(out, "<td>", AverageText(sum, rated), "</td></tr>\n");
+    out += "</td>";
   }
+  AppendAll(out, "<td>", AverageText(sum, rated), "</td></tr>\n");
+}
+
+void Totals(std::string& out, const MarkTally (&bySubject)[SubjectCount + 1]) {
   out += "</tbody>\n<tbody class=\"totals\">\n";
   MarkTally all;
   for (int s = 1; s <= SubjectCount; ++s) AddTally(all, bySubject[s]);
@@ -67,6 +62,18 @@ void Sheet(std::string& out, const ReportInput& in, const std::vector<std::size_
         [&](int s) { return std::to_string(bySubject[s].Count[mark]); },
         std::to_string(all.Count[mark]));
   }
+}
+
+void Sheet(std::string& out, const ReportInput& in, const std::vector<std::size_t>& group) {
+  out += "<section class=\"group\">\n<h1>Ведомость успеваемости группы " +
+         GroupName(in.Records, group) + "</h1>\n<p class=\"about\">" +
+         GroupAbout(in.Records, group) + "</p>\n";
+  Header(out);
+  out += "<tbody>\n";
+  MarkTally bySubject[SubjectCount + 1];
+  std::size_t n = 0;
+  for (std::size_t i : group) StudentRow(out, in.Records[i], ++n, bySubject);
+  Totals(out, bySubject);
   out += "</tbody>\n</table>\n</section>\n";
 }
 
