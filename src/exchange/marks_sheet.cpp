@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "exchange/csv_problems.h"
 #include "exchange/edit_record.h"
 #include "exchange/locked_register.h"
 #include "exchange/marks_sheet_rows.h"
@@ -45,7 +46,7 @@ bool Changes(const std::vector<SheetRow>& rows, const ByNumber& byNumber,
       if (old == row.Mark[s]) continue;
       if (!StoreMark(change.Record.Marks,
                      {static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(row.Mark[s])})) {
-        io.Errors.push_back(SheetLineText(row.Line) + ": у записи " + std::to_string(row.Number) +
+        io.Errors.push_back(LineText(row.Line) + ": у записи " + std::to_string(row.Number) +
                             " заняты все десять мест для оценок");
         ok = false;
         continue;

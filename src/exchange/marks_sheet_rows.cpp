@@ -4,6 +4,7 @@
 
 #include "exchange/csv_cells.h"
 #include "exchange/csv_columns.h"
+#include "exchange/csv_problems.h"
 #include "exchange/csv_reader.h"
 #include "exchange/edit_record.h"
 #include "exchange/text_fold.h"
@@ -22,7 +23,7 @@ struct SheetReader {
     Bad = true;
   }
   void CellProblem(std::size_t line, int column, const std::string& why) {
-    Problem(SheetLineText(line) + ", столбец «" + ColumnName(column) + "»: " + why);
+    Problem(LineText(line) + ", столбец «" + ColumnName(column) + "»: " + why);
   }
 
   bool Header(const std::vector<std::string_view>& cells, std::size_t count, std::size_t line) {
@@ -39,17 +40,17 @@ struct SheetReader {
       bool read = c < ColumnCount && (c == number || c == surname || c == name || c == patronymic ||
                                       CsvColumns[c].Kind == CellKind::Mark);
       if (!read) {
-        Problem(SheetLineText(line) + ": столбца " + Shown(cells[i], Table.Cp866) +
+        Problem(LineText(line) + ": столбца " + Shown(cells[i], Table.Cp866) +
                 " в ведомости быть не может");
       } else if (seen[c]) {
-        Problem(SheetLineText(line) + ": столбец «" + n + "» повторяется");
+        Problem(LineText(line) + ": столбец «" + n + "» повторяется");
       } else {
         seen[c] = true;
       }
       ColumnOf.push_back(read ? c : -1);
     }
     for (int c : {number, surname})
-      if (!seen[c]) Problem(SheetLineText(line) + ": нет столбца «" + ColumnName(c) + "»");
+      if (!seen[c]) Problem(LineText(line) + ": нет столбца «" + ColumnName(c) + "»");
     return !Bad;
   }
 
@@ -114,7 +115,7 @@ struct SheetReader {
            const std::map<std::uint16_t, const StudentRec*>& live,
            std::map<std::uint16_t, std::size_t>& lineOf, std::vector<SheetRow>& rows) {
     if (count != ColumnOf.size()) {
-      Problem(SheetLineText(line) + ": ячеек " + std::to_string(count) +
+      Problem(LineText(line) + ": ячеек " + std::to_string(count) +
               ", а столбцов в заголовке " + std::to_string(ColumnOf.size()));
       return;
     }
@@ -163,10 +164,6 @@ bool Blank(const std::vector<std::string_view>& cells, std::size_t count) {
 
 }  // namespace
 
-std::string SheetLineText(std::size_t line) {
-  return "строка " + std::to_string(line);
-}
-
 bool ReadSheetRows(const TableText& table, char separator,
                    const std::map<std::uint16_t, const StudentRec*>& live,
                    std::vector<SheetRow>& rows, CommandIo& io) {
@@ -184,6 +181,6 @@ bool ReadSheetRows(const TableText& table, char separator,
     while ((step = NextCsvRow(reader, cells, count, line, problem)) == CsvStep::Row)
       if (!Blank(cells, count)) sheet.Row(cells, count, line, live, lineOf, rows);
   }
-  if (step == CsvStep::BadQuoting) sheet.Problem(SheetLineText(reader.Line) + ": " + problem);
+  if (step == CsvStep::BadQuoting) sheet.Problem(LineText(reader.Line) + ": " + problem);
   return !sheet.Bad;
 }

@@ -16,9 +16,6 @@ struct SheetRow {
   int Mark[SubjectCount + 1];  // -1: the cell is empty
 };
 
-// "строка N", how a sheet's problems name their line.
-std::string SheetLineText(std::size_t line);
-
 // Reads the header and the rows of the sheet in table (separator 0: found
 // from the header), each row checked against the live records by number;
 // blank rows are passed over. False, with every problem in io, when the
