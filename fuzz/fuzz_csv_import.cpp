@@ -98,19 +98,26 @@ std::string Normal(CellKind kind, const std::string& cell, bool cp866) {
   return zero ? std::string(1, '0') : digits;
 }
 
+// The import of in.csv into a new first.dat that every check starts with:
+// duplicates are allowed, since the fuzzer's rows repeat.
+ImportOptions FirstImport(char separator, TableEncoding encoding) {
+  ImportOptions in;
+  in.RegisterPath = "first.dat";
+  in.Input = "in.csv";
+  in.Separator = separator;
+  in.Encoding = encoding;
+  in.New = true;
+  in.Duplicates = DuplicateRule::Allow;
+  return in;
+}
+
 // An import in an encoding other than UTF-8 and code page 866 is the import
 // of the file's text decoded.
 int CheckDecodedImport(const std::string& file, TableEncoding asked, char separator) {
   MemoryFileSystem memory;
   UseFiles use(memory);
   memory.At("in.csv") = file;
-  ImportOptions in;
-  in.RegisterPath = "first.dat";
-  in.Input = "in.csv";
-  in.Separator = separator;
-  in.Encoding = asked;
-  in.New = true;
-  in.Duplicates = DuplicateRule::Allow;
+  ImportOptions in = FirstImport(separator, asked);
   CommandIo io;
   int exit = ImportRegister(in, io);
   FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");
@@ -199,13 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem memory;
   UseFiles use(memory);
   memory.At("in.csv") = file;
-  ImportOptions in;
-  in.RegisterPath = "first.dat";
-  in.Input = "in.csv";
-  in.Separator = separator;
-  in.Encoding = cp866 ? TableEncoding::Cp866 : TableEncoding::Utf8;
-  in.New = true;
-  in.Duplicates = DuplicateRule::Allow;
+  ImportOptions in = FirstImport(separator, cp866 ? TableEncoding::Cp866 : TableEncoding::Utf8);
   CommandIo io;
   int exit = ImportRegister(in, io);
   FUZZ_CHECK(memory.OpenHandles() == 0, "a file was left open");
