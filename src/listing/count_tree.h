@@ -25,18 +25,3 @@ inline std::uint32_t CountTreePrefix(const CountTree& tree, std::uint32_t slot) 
   for (std::uint32_t i = slot + 1; i > 0; i &= i - 1) sum += tree.Node[i];
   return sum;
 }
-
-// The free ones among the slots 0 to size - 1, for taking "the k-th free
-// slot" in log time: a complete binary tree whose inner node i holds how
-// many slots under its left child are free.
-struct FreeSlots {
-  Block<std::uint32_t> Left;  // inner nodes 1 .. Leaves - 1
-  std::uint32_t Leaves = 0;   // a power of two, at least size
-};
-
-// Room for sets of up to capacity slots; false when memory ran out.
-bool FreeSlotsReserve(FreeSlots& slots, std::uint32_t capacity);
-// All of the slots 0 to size - 1 free (size at most the capacity).
-void FreeSlotsFill(FreeSlots& slots, std::uint32_t size);
-// Takes the free slot with k free slots before it and gives it.
-std::uint32_t FreeSlotsTake(FreeSlots& slots, std::uint32_t k);

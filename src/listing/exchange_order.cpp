@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "listing/count_tree.h"
+#include "listing/free_slots.h"
 #include "listing/greater_counts.h"
 #include "register/record_block.h"
 
 namespace {
 
-// A tie group of m records is run as a ring while its rotations move at most
-// this many times m log2 m members; beyond, the free-slot tree's O(m log m)
-// walks cost less.
-constexpr std::uint64_t MovesPerLog = 32;
+// What one rotation of the ring costs besides the members it moves (a call
+// of memmove and its setting up), in the time a member's move takes. Each
+// tie group takes the cheaper of the ring and the free slots, whose cost
+// for each record FreeSlotCost tells in the same units; the ring's is
+// weighed by RingWeight / 8.
+constexpr std::uint64_t RotationCost = 10;
+// A rotation of another length than the one before costs more: memmove's
+// choice of its way of copying is then unforeseeable.
+constexpr std::uint64_t ChangeCost = 100;
+constexpr std::uint64_t RingWeight = 8;
 
 // d modulo size, mostly without a division.
 std::uint32_t Modulo(std::uint32_t d, std::uint32_t size) {
@@ -22,26 +28,34 @@ std::uint32_t Modulo(std::uint32_t d, std::uint32_t size) {
 // The rotations of the queue before each record joins it: rotations[t] for
 // the record t (the greater keys passed since the record before, modulo the
 // queue's size then); the last run, after every record has joined, is given.
+// cost gets what running the ring costs: each rotation about as much as
+// moving RotationCost members, and a rotation by r of a queue of size t
+// moves the r members at its front behind its back, or the t - r at its
+// back before its front, whichever are fewer.
 std::uint32_t CountRotations(const std::uint32_t* members, std::uint32_t m,
                              const std::uint32_t* greater, std::uint32_t greaterTotal,
-                             std::uint32_t* rotations) {
-  std::uint32_t passed = 0;
+                             std::uint32_t* rotations, std::uint64_t& cost) {
+  std::uint32_t passed = greater[members[0]];
   rotations[0] = 0;
-  for (std::uint32_t size = 0; size < m; ++size) {
-    std::uint32_t p = greater[members[size]];
-    if (size > 0) rotations[size] = Modulo(p - passed, size);
+  std::uint64_t moves = 0;
+  std::uint32_t turns = 0;    // rotations
+  std::uint32_t changes = 0;  // rotations of another length than the one before
+  std::uint32_t before = 0;
+  for (std::uint32_t size = 1; size < m; ++size) {
+    const std::uint32_t p = greater[members[size]];
+    const std::uint32_t r = Modulo(p - passed, size);
+    rotations[size] = r;
+    moves += std::min(r, size - r);
+    turns += r != 0 ? 1 : 0;
+    changes += r != 0 && r != before ? 1 : 0;
+    before = r;
     passed = p;
   }
-  return Modulo(greaterTotal - passed, m);
-}
-
-// What the ring's rotations move: a rotation by r of a queue of size t moves
-// the r members at its front behind its back, or the t - r at its back before
-// its front, whichever are fewer.
-std::uint64_t RingMoves(const std::uint32_t* rotations, std::uint32_t m, std::uint32_t last) {
-  std::uint64_t moves = std::min(last, m - last);
-  for (std::uint32_t t = 1; t < m; ++t) moves += std::min(rotations[t], t - rotations[t]);
-  return moves;
+  const std::uint32_t last = Modulo(greaterTotal - passed, m);
+  moves += std::min(last, m - last);
+  turns += last != 0 ? 1 : 0;
+  cost = moves + std::uint64_t{turns} * RotationCost + std::uint64_t{changes} * ChangeCost;
+  return last;
 }
 
 // Copies k places of the ring of m places at out from from on to to on,
@@ -104,7 +118,8 @@ void RunRing(const std::uint32_t* members, std::uint32_t m, const std::uint32_t*
   std::reverse(out, out + m);
 }
 
-// The same order in O(m log m) whatever the rotations.
+// The same order whatever the rotations, in about the same time for each
+// record.
 //
 // The queue is held as an array A read from an offset: A[offset..] then
 // A[..offset). A run of rotations is one step of the offset modulo the size;
@@ -129,98 +144,108 @@ void InsertTies(const std::uint32_t* members, std::uint32_t m, std::uint32_t* ro
 
   // A[slot] ends as out[j] with j counted from the queue's back, A[offset - 1].
   const std::uint32_t back = offset == 0 ? m - 1 : offset - 1;
-  FreeSlotsFill(free, m);
-  for (std::uint32_t t = m; t-- > 0;) {
-    std::uint32_t slot = FreeSlotsTake(free, inserted[t]);
-    out[slot <= back ? back - slot : back + m - slot] = members[t];
+  TakeSlots(free, m, inserted);
+  for (std::uint32_t t = 0; t < m; ++t) {
+    const std::uint32_t slot = inserted[t];
+    out[back - slot + (m & (0u - static_cast<std::uint32_t>(slot > back)))] = members[t];
   }
-}
-
-// floor(log2 m) times m, at least m.
-std::uint64_t MLogM(std::uint32_t m) {
-  std::uint64_t log = 1;
-  while (m >> (log + 1) != 0) ++log;
-  return std::uint64_t{m} * log;
 }
 
 // The final order of the records of one key (members, in array order), of
 // which greater[i] tells how many greater keys precede record i, with
 // greaterTotal greater keys in all; work holds room for m entries, and
-// largest is the most records of one key, for the tree's size. False when
-// memory for the tree ran out.
+// largest is the most records of one key, for the free slots' room. False
+// when memory for that room ran out.
 bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint32_t* greater,
-                 std::uint32_t greaterTotal, std::uint64_t movesPerLog, std::uint32_t* work,
+                 std::uint32_t greaterTotal, std::uint64_t ringWeight, std::uint32_t* work,
                  FreeSlots& free, std::uint32_t largest, std::uint32_t* out) {
-  const std::uint32_t last = CountRotations(members, m, greater, greaterTotal, work);
-  const std::uint64_t budget = MLogM(m);
-  const std::uint64_t moves = RingMoves(work, m, last);
-  // moves <= movesPerLog * budget, without overflow.
-  if (moves / budget < movesPerLog || (moves / budget == movesPerLog && moves % budget == 0)) {
+  std::uint64_t ringCost = 0;
+  const std::uint32_t last = CountRotations(members, m, greater, greaterTotal, work, ringCost);
+  const std::uint64_t freeCost = std::uint64_t{m} * FreeSlotCost(m);
+  std::uint64_t allowed = 0;
+  if (__builtin_mul_overflow(freeCost, ringWeight, &allowed)) allowed = ~std::uint64_t{0};
+  if (ringCost * 8 <= allowed) {
     RunRing(members, m, work, last, out);
     return true;
   }
-  if (free.Left.Data() == nullptr && !FreeSlotsReserve(free, largest)) return false;
+  if (free.Words.Data() == nullptr && !FreeSlotsReserve(free, largest)) return false;
   InsertTies(members, m, work, last, free, out);
   return true;
 }
 
 }  // namespace
 
-bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
-                       bool ascending, std::uint32_t* order) {
-  return ExchangeSortOrder(ranks, n, distinct, ascending, order, MovesPerLog);
+bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups) {
+  groups.Count = n;
+  groups.Distinct = distinct;
+  groups.Greater = ranks;
+  if (n == 0) return true;
+  if (!groups.Start.Reset(std::size_t{distinct} + 1) || !groups.ByRank.Reset(n)) return false;
+  // A counting sort: the ends of the ranks, then each record, the last first,
+  // just below the end of its rank, which so becomes the rank's start.
+  std::uint32_t* const start = groups.Start.Data();
+  std::fill_n(start, std::size_t{distinct} + 1, 0);
+  for (std::uint32_t i = 0; i < n; ++i) ++start[ranks[i]];
+  for (std::uint32_t v = 1; v <= distinct; ++v) start[v] += start[v - 1];
+  for (std::uint32_t i = n; i-- > 0;) groups.ByRank[--start[ranks[i]]] = i;
+  // greater[i]: how many records before record i have a greater key, in
+  // place of the rank, which is needed no more. With one key, or no key
+  // repeated, the ascending order needs none.
+  if (distinct == 1 || distinct == n) return true;
+  return CountGreaterBefore(ranks, n, distinct, groups.Greater);
 }
 
-bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
-                       bool ascending, std::uint32_t* order, std::uint64_t movesPerLog) {
-  // The records of each rank in array order, ranks ascending (a counting sort);
-  // the records of rank v occupy byRank[start[v] .. start[v + 1]).
-  if (distinct == n) {
-    // No key repeats: each rank is its record's place.
-    for (std::uint32_t i = 0; i < n; ++i) order[ascending ? ranks[i] : n - 1 - ranks[i]] = i;
-    return true;
-  }
-  if (distinct == 1) {
-    // One key: no pass leaves a pair unexchanged ascending, none exchanges one descending.
-    for (std::uint32_t k = 0; k < n; ++k) order[k] = ascending ? n - 1 - k : k;
-    return true;
-  }
-  Block<std::uint32_t> start(std::size_t{distinct} + 1);
-  Block<std::uint32_t> byRank(n);
-  if (start.Data() == nullptr || byRank.Data() == nullptr) return false;
-  std::fill_n(start.Data(), start.Size(), 0);
-  for (std::uint32_t i = 0; i < n; ++i) ++start[ranks[i] + 1];
-  for (std::uint32_t v = 0; v < distinct; ++v) start[v + 1] += start[v];
-  {
-    // order serves as the next free place of each rank meanwhile.
-    std::copy_n(start.Data(), distinct, order);
-    for (std::uint32_t i = 0; i < n; ++i) byRank[order[ranks[i]]++] = i;
-  }
+bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order) {
+  return PlaceGroups(groups, ascending, order, RingWeight);
+}
 
+bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
+                 std::uint64_t ringWeight) {
+  const std::uint32_t n = groups.Count;
+  const std::uint32_t distinct = groups.Distinct;
+  const std::uint32_t* const start = groups.Start.Data();
+  const std::uint32_t* const byRank = groups.ByRank.Data();
   if (!ascending) {
     std::uint32_t k = 0;
     for (std::uint32_t v = distinct; v-- > 0;)
       for (std::uint32_t j = start[v]; j < start[v + 1]; ++j) order[k++] = byRank[j];
     return true;
   }
-
-  // greater[i]: how many records before record i have a greater key, in
-  // place of the rank, which is needed no more.
-  std::uint32_t* const greater = ranks;
+  if (distinct == 1) {
+    // One key: no pass leaves a pair unexchanged ascending.
+    for (std::uint32_t k = 0; k < n; ++k) order[k] = n - 1 - k;
+    return true;
+  }
+  if (distinct == n) {
+    // No key repeats: each rank is its record's place.
+    std::copy_n(byRank, n, order);
+    return true;
+  }
   std::uint32_t largest = 0;  // the most records of one key
   for (std::uint32_t v = 0; v < distinct; ++v) largest = std::max(largest, start[v + 1] - start[v]);
   Block<std::uint32_t> inserted(largest);
   FreeSlots free;
-  if (inserted.Data() == nullptr || !CountGreaterBefore(ranks, n, distinct, greater)) return false;
+  if (inserted.Data() == nullptr) return false;
   for (std::uint32_t v = 0; v < distinct; ++v) {
     const std::uint32_t m = start[v + 1] - start[v];
-    const std::uint32_t* members = byRank.Data() + start[v];
+    const std::uint32_t* members = byRank + start[v];
     std::uint32_t* out = order + start[v];
     if (m == 1)
       out[0] = members[0];
-    else if (m > 1 && !ArrangeTies(members, m, greater, n - start[v + 1], movesPerLog,
-                                   inserted.Data(), free, largest, out))
+    else if (!ArrangeTies(members, m, groups.Greater, n - start[v + 1], ringWeight, inserted.Data(),
+                          free, largest, out))
       return false;
   }
   return true;
+}
+
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order, std::uint64_t ringWeight) {
+  KeyGroups groups;
+  return GroupKeys(ranks, n, distinct, groups) && PlaceGroups(groups, ascending, order, ringWeight);
+}
+
+bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
+                       bool ascending, std::uint32_t* order) {
+  return ExchangeSortOrder(ranks, n, distinct, ascending, order, RingWeight);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "register/record_block.h"
+
 // The order in which the adjacent-exchange sort of the listing leaves records
 // with the given key ranks (see RankKeys), computed in O(n log n) instead of
 // by its n(n + 1)/2 comparisons. order[k] gets the index, before the sort, of
@@ -26,9 +28,26 @@
 // Key 2 has no greater key: its queue [R] is its order. Keys ascending: S P Q R.
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order);
-// The same, running the queue itself as a ring for each key of m records
-// whose rotations move at most movesPerLog * m * floor(log2 m) of them, and
-// otherwise a free-slot tree in O(m log m); the first form picks the
-// cheaper. For the tests of both ways.
+// The same, running the queue of each key itself as a ring where that costs
+// at most ringWeight / 8 times as much as taking free slots (in about the
+// same time for each record) would: 0 runs as a ring only a queue that never
+// rotates, the largest weight every queue. The first form weighs them alike.
+// For the tests of both ways.
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
-                       bool ascending, std::uint32_t* order, std::uint64_t movesPerLog);
+                       bool ascending, std::uint32_t* order, std::uint64_t ringWeight);
+
+// The same in two steps, of which the first needs no direction: the records
+// of each key, and for the ascending order the greater keys before each
+// record. GroupKeys takes the ranks over (and their memory, as Greater),
+// PlaceGroups gives the order of either direction.
+struct KeyGroups {
+  Block<std::uint32_t> Start;        // the records of rank v: ByRank[Start[v] .. Start[v + 1])
+  Block<std::uint32_t> ByRank;       // indices, ranks ascending, array order within a rank
+  std::uint32_t* Greater = nullptr;  // greater keys before each record, in the ranks' memory
+  std::uint32_t Count = 0;
+  std::uint32_t Distinct = 0;
+};
+bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups);
+bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order);
+bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
+                 std::uint64_t ringWeight);

@@ -1,17 +1,31 @@
 #include "listing/sort_order.h"
 
-#include "listing/exchange_order.h"
 #include "listing/key_ranks.h"
-#include "register/record_block.h"
+
+bool PrepareSort(const StudentRec* records, std::uint32_t count, SortKey key, SortPrep& prep) {
+  prep.Count = count;
+  prep.Ready = false;
+  if (count >= 2) {
+    std::uint32_t distinct = 0;
+    if (!prep.Ranks.Reset(count) || !RankKeys(records, count, key, prep.Ranks.Data(), distinct) ||
+        !GroupKeys(prep.Ranks.Data(), count, distinct, prep.Groups))
+      return false;
+  }
+  prep.Ready = true;
+  return true;
+}
+
+bool FinishSort(const SortPrep& prep, bool ascending, std::uint32_t* order) {
+  if (!prep.Ready) return false;
+  if (prep.Count < 2) {
+    if (prep.Count == 1) order[0] = 0;
+    return true;
+  }
+  return PlaceGroups(prep.Groups, ascending, order);
+}
 
 bool SortOrder(const StudentRec* records, std::uint32_t count, SortKey key, bool ascending,
                std::uint32_t* order) {
-  if (count < 2) {
-    if (count == 1) order[0] = 0;
-    return true;
-  }
-  Block<std::uint32_t> ranks(count);
-  std::uint32_t distinct = 0;
-  return ranks.Data() != nullptr && RankKeys(records, count, key, ranks.Data(), distinct) &&
-         ExchangeSortOrder(ranks.Data(), count, distinct, ascending, order);
+  SortPrep prep;
+  return PrepareSort(records, count, key, prep) && FinishSort(prep, ascending, order);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "listing/exchange_order.h"
 #include "listing/sort_key.h"
+#include "register/record_block.h"
 #include "register/student_rec.h"
 
 // The order in which passes p = 1 .. count - 1 of adjacent exchanges
@@ -12,3 +14,16 @@
 // nothing).
 bool SortOrder(const StudentRec* records, std::uint32_t count, SortKey key, bool ascending,
                std::uint32_t* order);
+
+// The same in two steps, so that the work the direction does not change can
+// be done before the direction is known: PrepareSort ranks the keys and
+// groups the records, FinishSort gives the order. False when memory for the
+// work ran out; FinishSort is then false too.
+struct SortPrep {
+  Block<std::uint32_t> Ranks;
+  KeyGroups Groups;
+  std::uint32_t Count = 0;
+  bool Ready = false;
+};
+bool PrepareSort(const StudentRec* records, std::uint32_t count, SortKey key, SortPrep& prep);
+bool FinishSort(const SortPrep& prep, bool ascending, std::uint32_t* order);

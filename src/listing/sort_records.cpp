@@ -11,7 +11,7 @@ void SwapRecords(StudentRec& a, StudentRec& b) {
 
 bool SortRecords(StudentRec* records, std::int64_t last, SortKey key, bool ascending) {
   if (last < 1) return true;
-  // The work counts records in 32 bits, with room for the free-slot tree.
+  // The work counts records in 32 bits, with room to spare.
   if (last >= std::int64_t{1} << 31) return false;
   const auto count = static_cast<std::uint32_t>(last + 1);
   Block<std::uint32_t> order(count);

@@ -29,17 +29,17 @@ std::vector<std::uint32_t> Dense(std::vector<std::uint32_t> ranks, std::uint32_t
 }
 
 std::vector<std::uint32_t> Order(std::vector<std::uint32_t> ranks, std::uint32_t distinct,
-                                 bool ascending, std::uint64_t movesPerLog) {
+                                 bool ascending, std::uint64_t ringWeight) {
   std::vector<std::uint32_t> order(ranks.size());
   const auto n = static_cast<std::uint32_t>(ranks.size());
-  EXPECT_TRUE(ExchangeSortOrder(ranks.data(), n, distinct, ascending, order.data(), movesPerLog));
+  EXPECT_TRUE(ExchangeSortOrder(ranks.data(), n, distinct, ascending, order.data(), ringWeight));
   return order;
 }
 
-// Both ways of arranging equal keys, the queue run itself and the free-slot
-// tree, on random ranks and on runs of one key split by ever longer runs of
+// Both ways of arranging equal keys, the queue run itself and the taking of
+// free slots, on random ranks and on runs of one key split by ever longer runs of
 // greater keys (the queue's worst case: long rotations of a long queue).
-TEST(ExchangeSortOrder, TheQueueRunAndTheTreeGiveThePassesOrder) {
+TEST(ExchangeSortOrder, TheQueueRunAndTheFreeSlotsGiveThePassesOrder) {
   std::mt19937 rng(99);
   std::vector<std::vector<std::uint32_t>> cases;
   for (std::uint32_t n = 2; n <= 120; ++n) {
@@ -62,19 +62,19 @@ TEST(ExchangeSortOrder, TheQueueRunAndTheTreeGiveThePassesOrder) {
 
     const std::vector<std::uint32_t> expected = Passes(ranks);
     const auto n = static_cast<std::uint32_t>(ranks.size());
-    for (std::uint64_t moves : {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max() / n}) {
+    for (std::uint64_t weight : {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()}) {
       std::vector<std::uint32_t> order(n);
       std::vector<std::uint32_t> work = ranks;  // used up by the call
-      ASSERT_TRUE(ExchangeSortOrder(work.data(), n, distinct, true, order.data(), moves));
-      ASSERT_EQ(order, expected) << "n " << n << " moves " << moves;
+      ASSERT_TRUE(ExchangeSortOrder(work.data(), n, distinct, true, order.data(), weight));
+      ASSERT_EQ(order, expected) << "n " << n << " weight " << weight;
     }
   }
 }
 
-// Around the budget at which a tie group leaves the ring for the tree: a
-// group of m records whose rotations move about m log2 m of them, in both
-// directions of the ring (short rotations and ones past half the queue),
-// tried with budgets on both sides of that and with the default.
+// Around the weight at which a tie group leaves the ring for the free slots:
+// groups of m records whose rotations are short or pass half the queue (the
+// ring's two directions), tried with weights from none to many times the
+// default, and with the default.
 TEST(ExchangeSortOrder, EitherSideOfTheRingsBudgetGivesThePassesOrder) {
   std::mt19937 rng(5);
   std::vector<std::vector<std::uint32_t>> cases;
@@ -92,9 +92,9 @@ TEST(ExchangeSortOrder, EitherSideOfTheRingsBudgetGivesThePassesOrder) {
     std::uint32_t distinct = 0;
     const std::vector<std::uint32_t> ranks = Dense(given, distinct);
     const std::vector<std::uint32_t> expected = Passes(ranks);
-    for (std::uint64_t budget : {0, 1, 2, 3, 32, 1000}) {
-      ASSERT_EQ(Order(ranks, distinct, true, budget), expected)
-          << "n " << ranks.size() << " budget " << budget;
+    for (std::uint64_t weight : {0, 1, 2, 3, 8, 32, 1000}) {
+      ASSERT_EQ(Order(ranks, distinct, true, weight), expected)
+          << "n " << ranks.size() << " weight " << weight;
     }
     std::vector<std::uint32_t> order(ranks.size());
     std::vector<std::uint32_t> work = ranks;
@@ -113,8 +113,43 @@ TEST(ExchangeSortOrder, MoreRecordsThanSixteenBitsCount) {
   for (std::uint32_t i = 0; i < 65536; ++i) ranks.push_back(i % 9000 == 5 ? 0 : 1 + rng() % 3);
   for (std::uint32_t i = 0; i < 40; ++i) ranks.push_back(i % 5 == 0 ? 2 : 0);
   const std::vector<std::uint32_t> expected = Passes(ranks);
-  for (std::uint64_t budget : {std::uint64_t{0}, std::uint64_t{32}})
-    EXPECT_EQ(Order(ranks, 4, true, budget), expected) << budget;
+  for (std::uint64_t weight : {std::uint64_t{0}, std::uint64_t{32}})
+    EXPECT_EQ(Order(ranks, 4, true, weight), expected) << weight;
+}
+
+// The free slots of a tie group are found in one word up to 64 records, by
+// 2, 4 or 8 vectors of counters over the words up to 960, 1,984 and 4,032
+// records, and by a tree over the words beyond: groups on each side of each
+// of these sizes, split by random runs of greater keys.
+TEST(ExchangeSortOrder, TiesOfEverySizeTakeTheirFreeSlotsRight) {
+  std::mt19937 rng(23);
+  for (std::uint32_t m : {64u, 65u, 960u, 961u, 1984u, 1985u, 4032u, 4033u, 9000u}) {
+    std::vector<std::uint32_t> ranks;
+    for (std::uint32_t t = 0; t < m; ++t) {
+      ranks.push_back(0);
+      for (std::uint32_t g = rng() % 4; g > 0; --g) ranks.push_back(1 + rng() % 2);
+    }
+    const std::vector<std::uint32_t> expected = Passes(ranks);
+    for (std::uint64_t weight : {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()})
+      ASSERT_EQ(Order(ranks, 3, true, weight), expected) << "m " << m << " weight " << weight;
+  }
+}
+
+// Grouped once, the records give the passes' order in either direction.
+TEST(ExchangeSortOrder, OneGroupingServesBothDirections) {
+  std::mt19937 rng(31);
+  std::vector<std::uint32_t> ranks(3000);
+  for (std::uint32_t& r : ranks) r = rng() % 40;
+  std::uint32_t distinct = 0;
+  ranks = Dense(ranks, distinct);
+  std::vector<std::uint32_t> work = ranks;
+  KeyGroups groups;
+  ASSERT_TRUE(GroupKeys(work.data(), static_cast<std::uint32_t>(work.size()), distinct, groups));
+  for (bool ascending : {true, false}) {
+    std::vector<std::uint32_t> order(ranks.size());
+    ASSERT_TRUE(PlaceGroups(groups, ascending, order.data()));
+    EXPECT_EQ(order, ExchangePassesOnRanks(ranks, ascending)) << ascending;
+  }
 }
 
 }  // namespace
