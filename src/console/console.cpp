@@ -43,9 +43,12 @@ bool KeyWaiting() {
   return device->KeyReady();
 }
 
-std::uint8_t ReadKey() {
+std::uint8_t ReadKey() { return ReadKey(WhileWaiting{nullptr, nullptr}); }
+
+std::uint8_t ReadKey(WhileWaiting work) {
+  if (!inputEnded) device->Show(screen);
+  if (work.Run != nullptr) work.Run(work.Context);
   if (inputEnded) return KeyEsc;
-  device->Show(screen);
   std::uint8_t code = 0;
   if (!device->NextKey(code)) {
     inputEnded = true;

@@ -23,6 +23,15 @@ void SetCursor(int col, int row);  // off the screen: the cursor stays
 
 bool KeyWaiting();
 std::uint8_t ReadKey();
+// Work for the time a key is waited for: work that the key does not change,
+// done while the user reads the screen.
+struct WhileWaiting {
+  void (*Run)(void* context);
+  void* Context;
+};
+// The same, running work once the screen is shown, before the wait (and
+// when input has ended, all the same).
+std::uint8_t ReadKey(WhileWaiting work);
 // True once the device has no more input. Every read then answers at once
 // (ReadKey gives Esc, line input ends), so each dialogue runs out to the
 // menu, which ends the program; commands test it before storing an answer.

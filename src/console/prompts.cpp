@@ -32,8 +32,13 @@ std::uint8_t EraseAnswers = 0;
 void StartPrompts() { EraseAnswers = 1; }
 
 std::uint8_t ReadKeyFrom(const KeySet& keys) {
+  return ReadKeyFrom(keys, WhileWaiting{nullptr, nullptr});
+}
+
+std::uint8_t ReadKeyFrom(const KeySet& keys, WhileWaiting work) {
   for (;;) {
-    std::uint8_t k = ReadKey();
+    std::uint8_t k = ReadKey(work);
+    work = WhileWaiting{nullptr, nullptr};
     if (keys.test(k)) return k;
     if (InputEnded()) {
       // No more keys: give the set's Esc, or its first key, so that every
@@ -58,10 +63,12 @@ void PressAnyKey() {
   WriteLine();
 }
 
-bool AskYesNo(const Text& prompt) {
+bool AskYesNo(const Text& prompt) { return AskYesNo(prompt, WhileWaiting{nullptr, nullptr}); }
+
+bool AskYesNo(const Text& prompt, WhileWaiting work) {
   CursorPos at = GetCursor();
   Write(prompt);
-  std::uint8_t k = ReadKeyFrom(YesNoKeys);
+  std::uint8_t k = ReadKeyFrom(YesNoKeys, work);
   bool yes = IsYes(k);
   if (EraseAnswers == 1) {
     SetCursor(at.Col, at.Row);

@@ -11,6 +11,22 @@
 
 const KeySet SortKeys = MakeKeySet({'1', '2', '3', '4', '5', '6', '7'});
 
+namespace {
+
+// The sort's work that the direction does not change, for the time the
+// direction's question waits for its answer.
+struct Preparing {
+  SortKey Key;
+  SortPrep& Prep;
+};
+
+void Prepare(void* context) {
+  const auto& p = *static_cast<Preparing*>(context);
+  PrepareSort(RecordArray, static_cast<std::uint32_t>(RecordCount), p.Key, p.Prep);
+}
+
+}  // namespace
+
 void SortDialog(Block<std::uint32_t>& order) {
   static const Text title = Utf8ToCp866("По какому полю сортировать ?");
   static const Text labels[] = {"1.Number",     "2.SecName", "3.Birth", "4.Address",
@@ -28,12 +44,13 @@ void SortDialog(Block<std::uint32_t>& order) {
   }
   const SortKey key =
       static_cast<SortKey>(StrToNum(Text(1, static_cast<char>(ReadKeyFrom(SortKeys)))) - 1);
-  bool ascending = AskYesNo(askAscending);
-  // The order counts records in 32 bits, with room for the free-slot tree.
+  // The order counts records in 32 bits, with room to spare.
   const bool fits = RecordCount < std::uint64_t{1} << 31;
-  if (!fits || !order.Reset(RecordCount) ||
-      !SortOrder(RecordArray, static_cast<std::uint32_t>(RecordCount), key, ascending,
-                 order.Data())) {
+  SortPrep prep;
+  Preparing preparing{key, prep};
+  const bool ascending =
+      fits ? AskYesNo(askAscending, WhileWaiting{&Prepare, &preparing}) : AskYesNo(askAscending);
+  if (!fits || !order.Reset(RecordCount) || !FinishSort(prep, ascending, order.Data())) {
     order.Reset(0);
     Write(noMemory);
     WriteLine();

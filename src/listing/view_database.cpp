@@ -8,6 +8,14 @@
 #include "register/register_access.h"
 #include "text/cp866.h"
 
+namespace {
+
+void ReadTheCopy(void*) {
+  FinishLoadAll();
+}
+
+}  // namespace
+
 void ViewDatabase() {
   static const Text noData = Utf8ToCp866("Ошибка: нет данных");
   static const Text noMemory = Utf8ToCp866("Недостаточно памяти для копии базы");
@@ -18,14 +26,15 @@ void ViewDatabase() {
     WriteLine();
     return;
   }
-  if (!LoadAll()) {
+  if (!StartLoadAll()) {
     Write(noMemory);
     WriteLine();
   }
   WriteLine();
   // The sorted order: the listing reads the copy through it, the records stay where they are.
   Block<std::uint32_t> order;
-  if (AskYesNo(askSort)) SortDialog(order);
+  // The copy is read while the question waits for its answer.
+  if (AskYesNo(askSort, WhileWaiting{&ReadTheCopy, nullptr})) SortDialog(order);
   ShowTable(order.Data());
   order.Reset(0);
   FreeAll();

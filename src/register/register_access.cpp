@@ -198,35 +198,63 @@ bool CreateForAppend(std::uint64_t& count) {
   return OpenRegisterAs(OpenMode::CreateKeep) && PositionForAppend(count);
 }
 
-bool LoadAll() {
+namespace {
+
+// The copy that StartLoadAll made room for and FinishLoadAll is to read:
+// its records, with the register open (and locked) meanwhile.
+struct PendingCopy {
+  StudentRec* Records = nullptr;
+  std::uint64_t Count = 0;
+  bool Open = false;
+} pending;
+
+}  // namespace
+
+bool StartLoadAll() {
+  FinishLoadAll();
   FreeAll();  // a copy left behind would be lost
-  bool had = true;
   if (!OpenForReading()) return true;  // nothing to copy, and no word for it
+  pending.Open = true;
   std::uint64_t count = 0;
-  if (RegisterRecordCount(count) && count > 0) {
-    if (count <= SIZE_MAX / RecordSize)
-      RecordArray = static_cast<StudentRec*>(AllocateBlock(count * RecordSize));
-    had = RecordArray != nullptr;
-    if (had) {
-      // A read that fails part way keeps the whole records read before it.
-      std::uint64_t loaded = 0;
-      while (loaded < count) {
-        std::uint64_t want = count - loaded < BlockRecords ? count - loaded : BlockRecords;
-        std::size_t whole = 0;
-        TouchPages(RecordArray + loaded, want * RecordSize);
-        bool ok = ReadRecords(RecordArray + loaded, want, whole);
-        loaded += whole;
-        if (!ok || whole < want || StopRequested()) break;
-      }
-      RecordCount = loaded;
-      if (RecordCount == 0) FreeAll();
+  if (!RegisterRecordCount(count) || count == 0) return true;
+  if (count <= SIZE_MAX / RecordSize)
+    pending.Records = static_cast<StudentRec*>(AllocateBlock(count * RecordSize));
+  if (pending.Records == nullptr) return false;
+  pending.Count = count;
+  return true;
+}
+
+void FinishLoadAll() {
+  const PendingCopy copy = pending;
+  pending = {};
+  if (copy.Records != nullptr) {
+    RecordArray = copy.Records;
+    // A read that fails part way keeps the whole records read before it.
+    std::uint64_t loaded = 0;
+    while (loaded < copy.Count) {
+      std::uint64_t want = copy.Count - loaded < BlockRecords ? copy.Count - loaded : BlockRecords;
+      std::size_t whole = 0;
+      TouchPages(RecordArray + loaded, want * RecordSize);
+      bool ok = ReadRecords(RecordArray + loaded, want, whole);
+      loaded += whole;
+      if (!ok || whole < want || StopRequested()) break;
     }
+    RecordCount = loaded;
+    if (RecordCount == 0) FreeAll();
   }
-  CloseRegister();
+  if (copy.Open) CloseRegister();
+}
+
+bool LoadAll() {
+  const bool had = StartLoadAll();
+  FinishLoadAll();
   return had;
 }
 
 void FreeAll() {
+  FreeBlock(pending.Records);
+  if (pending.Open) CloseRegister();
+  pending = {};
   FreeBlock(RecordArray);
   RecordArray = nullptr;
   RecordCount = 0;

@@ -109,6 +109,13 @@ RegisterStatus AppendToOpenRegister(StudentRec& rec, std::uint16_t& number);
 
 // False only when memory for the copy ran out: the copy is then empty.
 bool LoadAll();
+// The same in two steps, so that the reading can wait until the next screen
+// is shown: StartLoadAll opens the register and takes the memory for the
+// copy (its result is LoadAll's), FinishLoadAll reads the copy and closes
+// the register. Until then the copy is empty and the register held open.
+bool StartLoadAll();
+void FinishLoadAll();
+// Gives back the copy, a pending one too (closing the register held for it).
 void FreeAll();
 RecordPos FindRecord(std::uint16_t number);
 // True when the record was read whole and the file closed again.

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "support/harness.h"
+#include "support/scripted_console.h"
 #include "text/cp866.h"
 
 namespace {
@@ -110,6 +111,41 @@ TEST(PressAnyKey, TakesOnlyTheZeroOfASpecialKey) {
   EXPECT_EQ(r.KeysUsed, 6u);
   EXPECT_EQ(Row(r.Screens[1], 2), "Press any key to continue");
   EXPECT_EQ(ScreenText(r.Final), "");
+}
+
+// What the work given to a question saw of the console when it ran.
+struct Seen {
+  ScriptedConsole* Console;
+  int Runs;
+  std::size_t KeysTaken;
+  std::string Shown;  // the first row of the last screen shown
+};
+
+void Look(void* context) {
+  auto& seen = *static_cast<Seen*>(context);
+  ++seen.Runs;
+  seen.KeysTaken = seen.Console->Next;
+  seen.Shown = seen.Console->Screens.empty() ? "" : Row(seen.Console->Screens.back(), 1);
+}
+
+// The work given to a question runs once, when the question is on the
+// screen and before any key is taken, ignored keys or not; after the end of
+// input it still runs, with no screen shown.
+TEST(AskYesNo, RunsItsWorkOnceWithTheQuestionShownBeforeTheAnswer) {
+  for (const std::string& keys : {std::string("x1n"), std::string()}) {
+    ScriptedConsole console;
+    console.Keys.assign(keys.begin(), keys.end());
+    Seen seen{&console, 0, 0, ""};
+    StartConsole(console);
+    if (keys.empty()) ReadKey();  // input ends
+    const bool yes = AskYesNo(Utf8ToCp866(SortQuestion), WhileWaiting{&Look, &seen});
+    StopConsole();
+    EXPECT_FALSE(yes) << keys;
+    EXPECT_EQ(seen.Runs, 1) << keys;
+    EXPECT_EQ(seen.KeysTaken, 0u) << keys;
+    EXPECT_EQ(seen.Shown, keys.empty() ? "" : SortQuestion) << keys;
+    EXPECT_EQ(console.Next, keys.size());
+  }
 }
 
 TEST(ReadKeyFrom, AtTheEndOfInputGivesEscOrTheFirstKeyOfTheSet) {

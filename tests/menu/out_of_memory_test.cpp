@@ -13,7 +13,8 @@
 namespace {
 
 // The scripted console, except that showing a screen while the listing holds
-// its copy of the register throws as an allocation short of memory does.
+// its copy of the register, or the register open to read it, throws as an
+// allocation short of memory does.
 struct ShortOfMemory final : ConsoleDevice {
   ScriptedConsole Script;
   int Thrown = 0;
@@ -21,7 +22,7 @@ struct ShortOfMemory final : ConsoleDevice {
   bool NextKey(std::uint8_t& code) override { return Script.NextKey(code); }
   void Show(const ScreenModel& s) override {
     Script.Show(s);
-    if (RecordArray != nullptr) {
+    if (RecordArray != nullptr || RegisterFile.File.Id != -1) {
       ++Thrown;
       throw std::bad_alloc();
     }
