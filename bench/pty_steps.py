@@ -11,6 +11,10 @@ screen that key leads to has arrived:
   sort asked   key `1`: the sort question (the register is loaded first)
   sorted       `y` to "ascending?" after choosing the surname: the next
                question, after the sort of the whole register
+  typed ahead  `1` `y` `2` `y` written at once at the menu, in a process of
+               its own: the selection question, after the loading and the
+               sort with no time between the keys (the other steps give the
+               program the time a user takes to read each question)
 
 Every run is a fresh process. Prints the medians of the runs and their ratios
 to the card of record 1, and the peak memory (VmHWM) of the process.
@@ -175,6 +179,15 @@ def one_run(argv, folder, count):
         p.stop()
 
 
+def ahead_run(argv, folder):
+    p = Program(argv, folder)
+    try:
+        p.wait_for(MENU)
+        return p.timed("1y2y", "выборку")
+    finally:
+        p.stop()
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -186,7 +199,7 @@ def main():
 
     binary = os.path.abspath(args.binary)
     argv = [binary] if args.cpu is None else ["taskset", "-c", str(args.cpu), binary]
-    steps = ["card 1", "card last", "sort asked", "sorted"]
+    steps = ["card 1", "card last", "sort asked", "sorted", "typed ahead"]
     print("program: %s%s, %d runs, medians in ms"
           % (binary, "" if args.cpu is None else ", CPU %d" % args.cpu, args.runs))
     for count in (int(s) for s in args.sizes.split(",")):
@@ -197,6 +210,7 @@ def main():
             peaks = []
             for _ in range(args.runs):
                 times, peak = one_run(argv, folder, count)
+                times["typed ahead"] = ahead_run(argv, folder)
                 for s in steps:
                     samples[s].append(times[s])
                 peaks.append(peak)
