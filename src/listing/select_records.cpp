@@ -1,5 +1,7 @@
 #include "listing/select_records.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -21,35 +23,69 @@ std::int32_t AskBound(const Text& prompt) {
   return ReadNumber().Value;  // malformed gives 0
 }
 
-// UpperChar of every byte, looked up: the selection upper-cases the key of
-// every record.
-struct UpperTable {
-  unsigned char Of[256];
-  UpperTable() {
-    for (int b = 0; b < 256; ++b) Of[b] = static_cast<unsigned char>(UpperChar(static_cast<char>(b)));
+// 16 bytes compared and changed at once: the selection upper-cases and
+// searches the key of every record, and a field is at most 25 bytes long.
+using Bytes = char __attribute__((vector_size(16)));
+
+Bytes LoadBytes(const unsigned char* at) {
+  Bytes v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// The bytes of v that are all ones, as bits.
+std::uint32_t BitsOf(Bytes v) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb128(v));
+#else
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= (v[i] != 0 ? 1u : 0u) << i;
+  return bits;
+#endif
+}
+
+// UpperChar of each byte.
+Bytes Upper(Bytes b) {
+  using Unsigned = unsigned char __attribute__((vector_size(16)));
+  Unsigned u = reinterpret_cast<Unsigned&>(b);
+  u -= (((u >= 97) & (u <= 122)) | ((u >= 160) & (u <= 175))) & 32;
+  u -= ((u >= 224) & (u <= 239)) & 80;
+  return reinterpret_cast<Bytes&>(u);
+}
+
+// The first characters of every text key, 32 bytes read from the first one,
+// lie within the record (past the text: other fields).
+template <std::size_t N>
+bool Holds(const FieldText<N>& f, const Text& pattern) {
+  const std::size_t size = f.Len > N ? N : f.Len;
+  const std::size_t length = pattern.size();
+  // An empty pattern occurs nowhere, nor one longer than the field.
+  if (length == 0 || length > size) return false;
+  const Bytes low = Upper(LoadBytes(f.Chars));
+  const Bytes high = Upper(LoadBytes(f.Chars + 16));
+  // Bit i: the pattern starts at character i.
+  std::uint32_t starts = (std::uint32_t{2} << (size - length)) - 1;
+  for (std::size_t k = 0; k < length; ++k) {
+    const char c = pattern[k];
+    starts &= (BitsOf(low == c) | BitsOf(high == c) << 16) >> k;
   }
-};
-const UpperTable upperOf;
+  return starts != 0;
+}
+static_assert(offsetof(StudentRec, SecName) + 1 + 32 <= sizeof(StudentRec));
+static_assert(offsetof(StudentRec, Address) + 1 + 32 <= sizeof(StudentRec));
+static_assert(offsetof(StudentRec, Group) + 1 + 32 <= sizeof(StudentRec));
+static_assert(sizeof(StudentRec::Address.Chars) < 32);
 
 bool Fails(const StudentRec& rec, const Selection& s) {
-  if (IsTextKey(s.Key)) {
-    // An empty pattern occurs nowhere, nor one longer than the field.
-    const std::string_view field = KeyText(rec, s.Key);
-    const std::size_t length = s.Pattern.size();
-    if (length == 0 || length > field.size()) return true;
-    char upper[sizeof(StudentRec::Address.Chars)];  // the longest text key
-    static_assert(sizeof upper >= sizeof(StudentRec::SecName.Chars) &&
-                  sizeof upper >= sizeof(StudentRec::Group.Chars));
-    for (std::size_t i = 0; i < field.size(); ++i)
-      upper[i] = static_cast<char>(upperOf.Of[static_cast<unsigned char>(field[i])]);
-    // The fields are short: a plain search beats a library call for each.
-    const char first = s.Pattern[0];
-    for (std::size_t i = 0; i + length <= field.size(); ++i)
-      if (upper[i] == first && std::memcmp(upper + i, s.Pattern.data(), length) == 0) return false;
-    return true;
+  switch (s.Key) {
+    case SortKey::SecName: return !Holds(rec.SecName, s.Pattern);
+    case SortKey::Address: return !Holds(rec.Address, s.Pattern);
+    case SortKey::Group: return !Holds(rec.Group, s.Pattern);
+    default: {
+      const std::int32_t value = KeyNumber(rec, s.Key);
+      return value < s.Low || value > s.High;
+    }
   }
-  const std::int32_t value = KeyNumber(rec, s.Key);
-  return value < s.Low || value > s.High;
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "listing/listing_screens.h"
 #include "support/record_fixtures.h"
 #include "text/cp866.h"
+#include "text/text_utils.h"
 
 namespace {
 
@@ -76,6 +78,41 @@ TEST(SelectRecords, TextKeysKeepTheRecordsWhoseFieldHoldsThePatternUpperCased) {
         {.Number = static_cast<std::uint16_t>(groups.size() + 1), .Address = "эк", .Group = group}));
   EXPECT_EQ(Selected(groups, '6', {"эк"}), (std::vector<int>{1, 2}));
   EXPECT_EQ(Selected(groups, '6', {"ЭК-11ABCDEF"}), std::vector<int>{});
+}
+
+// Every byte is upper-cased as UpperChar does, wherever it stands in the
+// longest field; what lies past a field's length never matches.
+TEST(HideUnselected, EveryByteOfEveryTextKeyIsUpperCasedAsUpperCharDoes) {
+  for (SortKey key : {SortKey::SecName, SortKey::Address, SortKey::Group}) {
+    std::vector<StudentRec> records(256);
+    for (int b = 0; b < 256; ++b) {
+      StudentRec& rec = records[static_cast<std::size_t>(b)];
+      std::memset(&rec, 0, sizeof rec);
+      // The byte last in a full field, and the same byte just past a shorter one.
+      auto put = [b](auto& field) {
+        const std::size_t n = sizeof field.Chars;
+        std::memset(field.Chars, 'x', n);
+        field.Chars[n - 1] = static_cast<unsigned char>(b);
+        field.Len = static_cast<std::uint8_t>(b % 2 == 0 ? n : n - 1);
+      };
+      if (key == SortKey::SecName) put(rec.SecName);
+      if (key == SortKey::Address) put(rec.Address);
+      if (key == SortKey::Group) put(rec.Group);
+    }
+    for (int p = 0; p < 256; ++p) {
+      std::vector<StudentRec> work = records;
+      Selection s;
+      s.Key = key;
+      s.Pattern = Text(1, UpperChar(static_cast<char>(p)));
+      HideUnselected(work.data(), work.size(), s);
+      for (int b = 0; b < 256; ++b) {
+        const bool kept =
+            s.Pattern[0] == 'X' || (b % 2 == 0 && UpperChar(static_cast<char>(b)) == s.Pattern[0]);
+        ASSERT_EQ(work[static_cast<std::size_t>(b)].Deleted == 0, kept)
+            << static_cast<int>(key) << " pattern " << p << " byte " << b;
+      }
+    }
+  }
 }
 
 TEST(SelectRecords, NumericKeysKeepTheSignedRangeOfTheUnsignedValue) {
