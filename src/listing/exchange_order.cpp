@@ -179,7 +179,8 @@ bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, Ke
   groups.Count = n;
   groups.Distinct = distinct;
   groups.Greater = ranks;
-  if (n == 0) return true;
+  // With one key, or no key repeated, the ranks alone tell the order.
+  if (n == 0 || distinct == 1 || distinct == n) return true;
   if (!groups.Start.Reset(std::size_t{distinct} + 1) || !groups.ByRank.Reset(n)) return false;
   // A counting sort: the ends of the ranks, then each record, the last first,
   // just below the end of its rank, which so becomes the rank's start.
@@ -189,9 +190,7 @@ bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, Ke
   for (std::uint32_t v = 1; v <= distinct; ++v) start[v] += start[v - 1];
   for (std::uint32_t i = n; i-- > 0;) groups.ByRank[--start[ranks[i]]] = i;
   // greater[i]: how many records before record i have a greater key, in
-  // place of the rank, which is needed no more. With one key, or no key
-  // repeated, the ascending order needs none.
-  if (distinct == 1 || distinct == n) return true;
+  // place of the rank, which is needed no more.
   return CountGreaterBefore(ranks, n, distinct, groups.Greater);
 }
 
@@ -203,22 +202,23 @@ bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
                  std::uint64_t ringWeight) {
   const std::uint32_t n = groups.Count;
   const std::uint32_t distinct = groups.Distinct;
+  if (distinct == 1) {
+    // One key: no pass leaves a pair unexchanged ascending, none exchanges one descending.
+    for (std::uint32_t k = 0; k < n; ++k) order[k] = ascending ? n - 1 - k : k;
+    return true;
+  }
+  if (distinct == n) {
+    // No key repeats: each rank is its record's place.
+    const std::uint32_t* const ranks = groups.Greater;
+    for (std::uint32_t i = 0; i < n; ++i) order[ascending ? ranks[i] : n - 1 - ranks[i]] = i;
+    return true;
+  }
   const std::uint32_t* const start = groups.Start.Data();
   const std::uint32_t* const byRank = groups.ByRank.Data();
   if (!ascending) {
     std::uint32_t k = 0;
     for (std::uint32_t v = distinct; v-- > 0;)
       for (std::uint32_t j = start[v]; j < start[v + 1]; ++j) order[k++] = byRank[j];
-    return true;
-  }
-  if (distinct == 1) {
-    // One key: no pass leaves a pair unexchanged ascending.
-    for (std::uint32_t k = 0; k < n; ++k) order[k] = n - 1 - k;
-    return true;
-  }
-  if (distinct == n) {
-    // No key repeats: each rank is its record's place.
-    std::copy_n(byRank, n, order);
     return true;
   }
   std::uint32_t largest = 0;  // the most records of one key

@@ -38,8 +38,9 @@ bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t dist
 
 // The same in two steps, of which the first needs no direction: the records
 // of each key, and for the ascending order the greater keys before each
-// record. GroupKeys takes the ranks over (and their memory, as Greater),
-// PlaceGroups gives the order of either direction.
+// record. GroupKeys takes the ranks over (and their memory, as Greater,
+// which keeps the ranks themselves where one key or no repeated key needs
+// no grouping), PlaceGroups gives the order of either direction.
 struct KeyGroups {
   Block<std::uint32_t> Start;        // the records of rank v: ByRank[Start[v] .. Start[v + 1])
   Block<std::uint32_t> ByRank;       // indices, ranks ascending, array order within a rank

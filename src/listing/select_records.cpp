@@ -76,16 +76,18 @@ static_assert(offsetof(StudentRec, Address) + 1 + 32 <= sizeof(StudentRec));
 static_assert(offsetof(StudentRec, Group) + 1 + 32 <= sizeof(StudentRec));
 static_assert(sizeof(StudentRec::Address.Chars) < 32);
 
-bool Fails(const StudentRec& rec, const Selection& s) {
-  switch (s.Key) {
-    case SortKey::SecName: return !Holds(rec.SecName, s.Pattern);
-    case SortKey::Address: return !Holds(rec.Address, s.Pattern);
-    case SortKey::Group: return !Holds(rec.Group, s.Pattern);
-    default: {
-      const std::int32_t value = KeyNumber(rec, s.Key);
-      return value < s.Low || value > s.High;
-    }
-  }
+// Hides each record that fails, the key's field chosen once for all.
+template <typename Failing>
+void HideFailing(StudentRec* records, std::size_t count, Failing fails) {
+  for (std::size_t i = 0; i < count; ++i) HideRecord(records[i], fails(records[i]));
+}
+
+template <SortKey Key>
+void HideOutOfRange(StudentRec* records, std::size_t count, const Selection& s) {
+  HideFailing(records, count, [&s](const StudentRec& rec) {
+    const std::int32_t value = KeyNumber(rec, Key);
+    return value < s.Low || value > s.High;
+  });
 }
 
 }  // namespace
@@ -110,7 +112,26 @@ Selection AskSelection(SortKey key) {
 }
 
 void HideUnselected(StudentRec* records, std::size_t count, const Selection& selection) {
-  for (std::size_t i = 0; i < count; ++i) HideRecord(records[i], Fails(records[i], selection));
+  const Text& pattern = selection.Pattern;
+  switch (selection.Key) {
+    case SortKey::SecName:
+      return HideFailing(records, count,
+                         [&](const StudentRec& r) { return !Holds(r.SecName, pattern); });
+    case SortKey::Address:
+      return HideFailing(records, count,
+                         [&](const StudentRec& r) { return !Holds(r.Address, pattern); });
+    case SortKey::Group:
+      return HideFailing(records, count,
+                         [&](const StudentRec& r) { return !Holds(r.Group, pattern); });
+    case SortKey::Number:
+      return HideOutOfRange<SortKey::Number>(records, count, selection);
+    case SortKey::Birth:
+      return HideOutOfRange<SortKey::Birth>(records, count, selection);
+    case SortKey::Speciality:
+      return HideOutOfRange<SortKey::Speciality>(records, count, selection);
+    case SortKey::Enter:
+      return HideOutOfRange<SortKey::Enter>(records, count, selection);
+  }
 }
 
 void SelectRecords(StudentRec* records, std::int64_t last, SortKey key) {
