@@ -175,7 +175,8 @@ bool ArrangeTies(const std::uint32_t* members, std::uint32_t m, const std::uint3
 
 }  // namespace
 
-bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups) {
+bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups,
+               bool countGreater) {
   groups.Count = n;
   groups.Distinct = distinct;
   groups.Greater = ranks;
@@ -191,7 +192,8 @@ bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, Ke
   for (std::uint32_t i = n; i-- > 0;) groups.ByRank[--start[ranks[i]]] = i;
   // greater[i]: how many records before record i have a greater key, in
   // place of the rank, which is needed no more.
-  return CountGreaterBefore(ranks, n, distinct, groups.Greater);
+  groups.Counted = countGreater;
+  return !countGreater || CountGreaterBefore(ranks, n, distinct, groups.Greater);
 }
 
 bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order) {
@@ -215,7 +217,8 @@ bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
   }
   const std::uint32_t* const start = groups.Start.Data();
   const std::uint32_t* const byRank = groups.ByRank.Data();
-  if (!ascending) {
+  if (!ascending || !groups.Counted) {
+    if (ascending) return false;
     std::uint32_t k = 0;
     for (std::uint32_t v = distinct; v-- > 0;)
       for (std::uint32_t j = start[v]; j < start[v + 1]; ++j) order[k++] = byRank[j];
@@ -242,7 +245,8 @@ bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,
                        bool ascending, std::uint32_t* order, std::uint64_t ringWeight) {
   KeyGroups groups;
-  return GroupKeys(ranks, n, distinct, groups) && PlaceGroups(groups, ascending, order, ringWeight);
+  return GroupKeys(ranks, n, distinct, groups, ascending) &&
+         PlaceGroups(groups, ascending, order, ringWeight);
 }
 
 bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct,

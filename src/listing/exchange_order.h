@@ -37,18 +37,21 @@ bool ExchangeSortOrder(std::uint32_t* ranks, std::uint32_t n, std::uint32_t dist
                        bool ascending, std::uint32_t* order, std::uint64_t ringWeight);
 
 // The same in two steps, of which the first needs no direction: the records
-// of each key, and for the ascending order the greater keys before each
-// record. GroupKeys takes the ranks over (and their memory, as Greater,
-// which keeps the ranks themselves where one key or no repeated key needs
-// no grouping), PlaceGroups gives the order of either direction.
+// of each key, and, where countGreater says the ascending order may be
+// asked, the greater keys before each record. GroupKeys takes the ranks over
+// (and their memory, as Greater, which keeps the ranks themselves where one
+// key or no repeated key needs no grouping); PlaceGroups gives the order of
+// either direction, or false for the ascending one without the counts.
 struct KeyGroups {
   Block<std::uint32_t> Start;        // the records of rank v: ByRank[Start[v] .. Start[v + 1])
   Block<std::uint32_t> ByRank;       // indices, ranks ascending, array order within a rank
   std::uint32_t* Greater = nullptr;  // greater keys before each record, in the ranks' memory
   std::uint32_t Count = 0;
   std::uint32_t Distinct = 0;
+  bool Counted = false;  // Greater holds the counts
 };
-bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups);
+bool GroupKeys(std::uint32_t* ranks, std::uint32_t n, std::uint32_t distinct, KeyGroups& groups,
+               bool countGreater);
 bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order);
 bool PlaceGroups(const KeyGroups& groups, bool ascending, std::uint32_t* order,
                  std::uint64_t ringWeight);

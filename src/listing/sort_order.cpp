@@ -2,17 +2,27 @@
 
 #include "listing/key_ranks.h"
 
-bool PrepareSort(const StudentRec* records, std::uint32_t count, SortKey key, SortPrep& prep) {
+namespace {
+
+// ascending: whether the ascending order may be asked of what is prepared.
+bool Prepare(const StudentRec* records, std::uint32_t count, SortKey key, bool ascending,
+             SortPrep& prep) {
   prep.Count = count;
   prep.Ready = false;
   if (count >= 2) {
     std::uint32_t distinct = 0;
     if (!prep.Ranks.Reset(count) || !RankKeys(records, count, key, prep.Ranks.Data(), distinct) ||
-        !GroupKeys(prep.Ranks.Data(), count, distinct, prep.Groups))
+        !GroupKeys(prep.Ranks.Data(), count, distinct, prep.Groups, ascending))
       return false;
   }
   prep.Ready = true;
   return true;
+}
+
+}  // namespace
+
+bool PrepareSort(const StudentRec* records, std::uint32_t count, SortKey key, SortPrep& prep) {
+  return Prepare(records, count, key, true, prep);
 }
 
 bool FinishSort(const SortPrep& prep, bool ascending, std::uint32_t* order) {
@@ -27,5 +37,5 @@ bool FinishSort(const SortPrep& prep, bool ascending, std::uint32_t* order) {
 bool SortOrder(const StudentRec* records, std::uint32_t count, SortKey key, bool ascending,
                std::uint32_t* order) {
   SortPrep prep;
-  return PrepareSort(records, count, key, prep) && FinishSort(prep, ascending, order);
+  return Prepare(records, count, key, ascending, prep) && FinishSort(prep, ascending, order);
 }

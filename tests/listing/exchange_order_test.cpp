@@ -135,20 +135,25 @@ TEST(ExchangeSortOrder, TiesOfEverySizeTakeTheirFreeSlotsRight) {
   }
 }
 
-// Grouped once, the records give the passes' order in either direction.
+// Grouped once, the records give the passes' order in either direction:
+// with many ties, with one key only, and with no key repeated.
 TEST(ExchangeSortOrder, OneGroupingServesBothDirections) {
   std::mt19937 rng(31);
-  std::vector<std::uint32_t> ranks(3000);
-  for (std::uint32_t& r : ranks) r = rng() % 40;
-  std::uint32_t distinct = 0;
-  ranks = Dense(ranks, distinct);
-  std::vector<std::uint32_t> work = ranks;
-  KeyGroups groups;
-  ASSERT_TRUE(GroupKeys(work.data(), static_cast<std::uint32_t>(work.size()), distinct, groups));
-  for (bool ascending : {true, false}) {
-    std::vector<std::uint32_t> order(ranks.size());
-    ASSERT_TRUE(PlaceGroups(groups, ascending, order.data()));
-    EXPECT_EQ(order, ExchangePassesOnRanks(ranks, ascending)) << ascending;
+  std::vector<std::uint32_t> ties(3000), same(300, 0), unique(250);
+  for (std::uint32_t& r : ties) r = rng() % 40;
+  for (std::uint32_t i = 0; i < unique.size(); ++i) unique[i] = (i * 7919) % 250;
+  for (const std::vector<std::uint32_t>& given : {ties, same, unique}) {
+    std::uint32_t distinct = 0;
+    const std::vector<std::uint32_t> ranks = Dense(given, distinct);
+    std::vector<std::uint32_t> work = ranks;
+    KeyGroups groups;
+    ASSERT_TRUE(
+        GroupKeys(work.data(), static_cast<std::uint32_t>(work.size()), distinct, groups, true));
+    for (bool ascending : {true, false}) {
+      std::vector<std::uint32_t> order(ranks.size());
+      ASSERT_TRUE(PlaceGroups(groups, ascending, order.data()));
+      EXPECT_EQ(order, ExchangePassesOnRanks(ranks, ascending)) << distinct << " " << ascending;
+    }
   }
 }
 
