@@ -86,15 +86,12 @@ template <SortKey Key>
 void HideOutOfRange(StudentRec* records, std::size_t count, const Selection& s) {
   HideFailing(records, count, [&s](const StudentRec& rec) {
     const std::int32_t value = KeyNumber(rec, Key);
-    return value < s.Low || value > s.High;
+    // Without a branch, as for the flag.
+    return (static_cast<int>(value < s.Low) | static_cast<int>(value > s.High)) != 0;
   });
 }
 
 }  // namespace
-
-void HideRecord(StudentRec& rec, bool fails) {
-  if (fails || rec.Deleted != 0) rec.Deleted = 1;
-}
 
 Selection AskSelection(SortKey key) {
   static const Text lowest = Utf8ToCp866("Наименьшее значение: ");

@@ -6,8 +6,11 @@
 #include "register/student_rec.h"
 #include "text/text.h"
 
-// Sets Deleted when fails is true; a flag already set stays set.
-void HideRecord(StudentRec& rec, bool fails);
+// Sets Deleted when fails is true; a flag already set stays set (as 1).
+inline void HideRecord(StudentRec& rec, bool fails) {
+  // Stored without a branch: which records fail is unforeseeable.
+  rec.Deleted = static_cast<std::uint8_t>(fails || rec.Deleted != 0 ? 1 : 0);
+}
 
 // What a selection keeps: the records whose numeric key lies in Low .. High,
 // or whose text key, upper-cased, holds Pattern (upper-cased already).
