@@ -1,5 +1,7 @@
 #include "listing/sort_order.h"
 
+#include <algorithm>
+
 #include "listing/key_ranks.h"
 
 namespace {
@@ -22,13 +24,22 @@ bool Prepare(const StudentRec* records, std::uint32_t count, SortKey key, bool a
 }  // namespace
 
 bool PrepareSort(const StudentRec* records, std::uint32_t count, SortKey key, SortPrep& prep) {
-  return Prepare(records, count, key, true, prep);
+  if (!Prepare(records, count, key, true, prep)) return false;
+  // Short of memory here, FinishSort tries again for the ascending order.
+  if (count >= 2 && prep.Ascending.Reset(count) &&
+      !PlaceGroups(prep.Groups, true, prep.Ascending.Data()))
+    prep.Ascending.Reset(0);
+  return true;
 }
 
 bool FinishSort(const SortPrep& prep, bool ascending, std::uint32_t* order) {
   if (!prep.Ready) return false;
   if (prep.Count < 2) {
     if (prep.Count == 1) order[0] = 0;
+    return true;
+  }
+  if (ascending && prep.Ascending.Data() != nullptr) {
+    std::copy_n(prep.Ascending.Data(), prep.Count, order);
     return true;
   }
   return PlaceGroups(prep.Groups, ascending, order);

@@ -16,12 +16,15 @@ bool SortOrder(const StudentRec* records, std::uint32_t count, SortKey key, bool
                std::uint32_t* order);
 
 // The same in two steps, so that the work the direction does not change can
-// be done before the direction is known: PrepareSort ranks the keys and
-// groups the records, FinishSort gives the order. False when memory for the
-// work ran out; FinishSort is then false too.
+// be done before the direction is known: PrepareSort ranks the keys, groups
+// the records and places them in the ascending order (the costly one, which
+// a yes asks for); FinishSort gives the order asked, the descending one in a
+// pass over the groups. False when memory for the work ran out; FinishSort
+// is then false too.
 struct SortPrep {
   Block<std::uint32_t> Ranks;
   KeyGroups Groups;
+  Block<std::uint32_t> Ascending;  // empty when memory ran out for it
   std::uint32_t Count = 0;
   bool Ready = false;
 };

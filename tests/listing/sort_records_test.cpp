@@ -158,6 +158,30 @@ TEST(SortRecords, GivesTheExchangeOrderOnALargeArrayOfFewKeys) {
   }
 }
 
+// Prepared once before the direction is known, as the dialogue does while it
+// asks, the sort gives the passes' order for either answer.
+TEST(SortOrder, OnePreparationServesEitherAnswer) {
+  std::mt19937 rng(11);
+  std::vector<StudentRec> records;
+  for (std::size_t i = 0; i < 2500; ++i) {
+    StudentRec rec = Tagged(i);
+    rec.Birth = static_cast<std::uint16_t>(rng() % 40);
+    records.push_back(rec);
+  }
+  SortPrep prep;
+  ASSERT_TRUE(PrepareSort(records.data(), static_cast<std::uint32_t>(records.size()),
+                          SortKey::Birth, prep));
+  for (bool ascending : {true, false, true}) {
+    std::vector<StudentRec> expected = records;
+    ExchangePasses(expected.data(), Last(expected), SortKey::Birth, ascending);
+    std::vector<std::uint32_t> order(records.size());
+    ASSERT_TRUE(FinishSort(prep, ascending, order.data()));
+    std::vector<StudentRec> listed;
+    for (std::uint32_t i : order) listed.push_back(records[i]);
+    EXPECT_TRUE(SameImages(listed, expected)) << ascending;
+  }
+}
+
 // Thousands of distinct texts among repeated ones: the table of distinct
 // texts grows several times while it ranks them.
 TEST(SortRecords, ManyDistinctTextsGiveTheExchangeOrder) {
