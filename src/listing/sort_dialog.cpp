@@ -13,8 +13,8 @@ const KeySet SortKeys = MakeKeySet({'1', '2', '3', '4', '5', '6', '7'});
 
 namespace {
 
-// The sort's work that the direction does not change, for the time the
-// direction's question waits for its answer.
+// The sort's work, done while the direction's question waits for its answer:
+// all but reading out the order of the direction asked.
 struct Preparing {
   SortKey Key;
   SortPrep& Prep;
