@@ -53,16 +53,19 @@ Bytes Upper(Bytes b) {
   return reinterpret_cast<Bytes&>(u);
 }
 
-// The first characters of every text key, 32 bytes read from the first one,
-// lie within the record (past the text: other fields).
+// Whether the text of the field f of rec, upper-cased, holds the pattern.
+// The 32 bytes read from a text key's first character lie within the record
+// (past the text: other fields), so they are read as the record's bytes.
 template <std::size_t N>
-bool Holds(const FieldText<N>& f, const Text& pattern) {
+bool Holds(const StudentRec& rec, const FieldText<N>& f, const Text& pattern) {
   const std::size_t size = f.Len > N ? N : f.Len;
   const std::size_t length = pattern.size();
   // An empty pattern occurs nowhere, nor one longer than the field.
   if (length == 0 || length > size) return false;
-  const Bytes low = Upper(LoadBytes(f.Chars));
-  const Bytes high = Upper(LoadBytes(f.Chars + 16));
+  const auto* image = reinterpret_cast<const unsigned char*>(&rec);
+  const unsigned char* chars = image + (f.Chars - image);
+  const Bytes low = Upper(LoadBytes(chars));
+  const Bytes high = Upper(LoadBytes(chars + 16));
   // Bit i: the pattern starts at character i.
   std::uint32_t starts = (std::uint32_t{2} << (size - length)) - 1;
   for (std::size_t k = 0; k < length; ++k) {
@@ -113,13 +116,13 @@ void HideUnselected(StudentRec* records, std::size_t count, const Selection& sel
   switch (selection.Key) {
     case SortKey::SecName:
       return HideFailing(records, count,
-                         [&](const StudentRec& r) { return !Holds(r.SecName, pattern); });
+                         [&](const StudentRec& r) { return !Holds(r, r.SecName, pattern); });
     case SortKey::Address:
       return HideFailing(records, count,
-                         [&](const StudentRec& r) { return !Holds(r.Address, pattern); });
+                         [&](const StudentRec& r) { return !Holds(r, r.Address, pattern); });
     case SortKey::Group:
       return HideFailing(records, count,
-                         [&](const StudentRec& r) { return !Holds(r.Group, pattern); });
+                         [&](const StudentRec& r) { return !Holds(r, r.Group, pattern); });
     case SortKey::Number:
       return HideOutOfRange<SortKey::Number>(records, count, selection);
     case SortKey::Birth:
